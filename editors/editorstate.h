@@ -1,0 +1,127 @@
+#pragma once
+// The working copy of every radio setting: the display texts and check states
+// that the editors show, kept as plain data so that decode, encode, data
+// files, the language switch and the command-line tool work without windows.
+// The widgets are views bound to these structures.
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+
+namespace korvel {
+
+/** The user-interface language; the program's EnglishMode flag reduced to its meaning. */
+enum class Language { Chinese, English };
+
+/** Maps the EnglishMode flag (tested only for zero / not zero) to a language. */
+constexpr Language languageOf(std::int32_t englishMode)
+{
+    return englishMode != 0 ? Language::English : Language::Chinese;
+}
+
+/** True for a cell that is empty or holds exactly one blank. */
+inline bool isBlank(const QString &text)
+{
+    return text.isEmpty() || text == QLatin1String(" ");
+}
+
+/** The channel table sg1: 17 rows (header row, channels 1-16) by 10 columns. Cells are addressed (column, row). */
+class ChannelTable
+{
+public:
+    static constexpr int RowCount = 17;
+    static constexpr int ColumnCount = 10;
+    enum Column {
+        ColChannel = 0,
+        ColRx = 1,
+        ColTx = 2,
+        ColDecode = 3,
+        ColEncode = 4,
+        ColPower = 5,
+        ColBandwidth = 6,
+        ColScan = 7,
+        ColSignal = 8,
+        ColPttId = 9,
+    };
+
+    /** The state at program start: Chinese header row, empty channel cells, column 0 empty until activation. */
+    ChannelTable();
+
+    /** Text of cell (col, row); an empty text outside the grid. */
+    QString cell(int col, int row) const;
+    /** Sets cell (col, row); ignored outside the grid. */
+    void setCell(int col, int row, const QString &text);
+    /** Writes "1".."16" into column 0 of rows 1-16 (the main window's FormActivate). */
+    void writeChannelNumbers();
+    /** Empties columns 1-9 of rows 1-16. */
+    void clearChannels();
+
+    bool operator==(const ChannelTable &other) const = default;
+
+private:
+    std::array<std::array<QString, RowCount>, ColumnCount> m_cells;
+};
+
+/** One instance of the optional features dialog (TForm5 Chinese, TForm4 English): control texts, checks, enable states. */
+struct OptionalFeatures
+{
+    QString c1, c2, c3, c4, c5, c6, c7, c8, c9, C10, C11;
+    bool CheckBox1 = false, CheckBox2 = false, CheckBox3 = false, CheckBox4 = false;
+    bool CheckBox5 = false, CheckBox6 = false, CheckBox7 = false, CheckBox8 = false;
+    QString Edit1, Edit2, Edit3, Edit4;
+
+    // Enable states, maintained by c9Change, CheckBox1Click and CheckBox3Click.
+    bool Edit1Enabled = true, Edit2Enabled = true, CheckBox2Enabled = true;
+    bool c6Enabled = true, c7Enabled = true;
+    bool CheckBox4Enabled = true, CheckBox5Enabled = true, CheckBox6Enabled = true;
+
+    bool operator==(const OptionalFeatures &other) const = default;
+};
+
+/** The DTMF dialog TForm7: one instance whose language-dependent lists are rewritten in place. */
+struct DtmfSettings
+{
+    QString cb1, cb2, cb3, cb4, cb5, cb6, cb7, cb8, cb9, Cb10;
+    bool Cb10Enabled = false;
+    bool CheckB1 = true, CheckB2 = false;
+    QString Edit1, Edit2;
+
+    // Current entries of the lists that the language switch rewrites.
+    QStringList cb5Items, cb6Items, cb7Items, cb8Items, cb9Items;
+
+    /** Autodial grid sg2, 2 columns by 9 rows, addressed (column, row); column 1 rows 1-8 are the memories. */
+    std::array<std::array<QString, 9>, 2> sg2;
+
+    /** True while the captions show English (after an odd number of caption exchanges). */
+    bool captionsEnglish = false;
+
+    QString autodial(int memory) const { return sg2[1][memory]; }
+    void setAutodial(int memory, const QString &text) { sg2[1][memory] = text; }
+
+    bool operator==(const DtmfSettings &other) const = default;
+};
+
+/** Every editor's working copy, as the main window and its dialogs hold it. */
+struct EditorState
+{
+    /** The state of a freshly started program (Chinese, design-time defaults). */
+    EditorState();
+
+    ChannelTable sg1;
+    OptionalFeatures TForm4; // English instance
+    OptionalFeatures TForm5; // Chinese instance
+    DtmfSettings TForm7;
+
+    /** The optional features instance of a language. */
+    OptionalFeatures &features(Language language) { return language == Language::English ? TForm4 : TForm5; }
+    const OptionalFeatures &features(Language language) const
+    {
+        return language == Language::English ? TForm4 : TForm5;
+    }
+
+    bool operator==(const EditorState &other) const = default;
+};
+
+} // namespace korvel

@@ -1,0 +1,22 @@
+#pragma once
+// Behaviour of the optional features dialog that does not need a window: the
+// defaults and the three enable-state refreshes.
+
+#include "editors/editorstate.h"
+
+namespace korvel {
+
+/** The design-time state of an instance: every default, with the enable states the refreshes give. */
+OptionalFeatures featureDefaults(Language instanceLanguage);
+/** Restores the defaults, then runs c9Change, CheckBox1Click and CheckBox3Click (the Default button). */
+void featuresButton1Click(OptionalFeatures &features, Language instanceLanguage);
+/** PTT ID refresh: Edit1/Edit2 enable states from c9; a text that is no entry leaves them. */
+void c9Change(OptionalFeatures &features, Language instanceLanguage);
+/** Scrambler refresh: CheckBox2 is disabled while CheckBox1 is checked. */
+void CheckBox1Click(OptionalFeatures &features);
+/** VOX refresh: c6, c7, CheckBox4-6 are enabled only while CheckBox3 is checked. */
+void CheckBox3Click(OptionalFeatures &features);
+/** The three refreshes in their fixed order, as run after a read, an Open or a language switch. */
+void refreshFeatureStates(OptionalFeatures &features, Language instanceLanguage);
+
+} // namespace korvel

@@ -1,0 +1,46 @@
+#pragma once
+// Test start-up shared by every suite: each test process gets fresh, private
+// configuration and runtime folders before any QSettings or QApplication
+// exists, so tests never touch the user's real settings.
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QtTest>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace korvel::test {
+
+/** Points XDG_CONFIG_HOME / XDG_RUNTIME_DIR at empty private folders. */
+inline void isolateEnvironment()
+{
+    QByteArray home = qgetenv("KORVEL_TEST_HOME");
+    if (home.isEmpty())
+        home = QDir::tempPath().toLocal8Bit() + "/korvel-test-" + QByteArray::number(qint64(::getpid()));
+    QDir(QString::fromLocal8Bit(home)).removeRecursively();
+    QDir().mkpath(QString::fromLocal8Bit(home + "/config"));
+    QDir().mkpath(QString::fromLocal8Bit(home + "/runtime"));
+    ::chmod((home + "/runtime").constData(), 0700);
+    qputenv("XDG_CONFIG_HOME", home + "/config");
+    qputenv("XDG_RUNTIME_DIR", home + "/runtime");
+    qputenv("XDG_DATA_HOME", home + "/data");
+    qputenv("XDG_CACHE_HOME", home + "/cache");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+} // namespace korvel::test
+
+/** Like QTEST_MAIN, with the private test environment set up first. */
+#define KORVEL_TEST_MAIN(TestObject)                                                               \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        korvel::test::isolateEnvironment();                                                        \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }

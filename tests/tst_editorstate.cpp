@@ -1,0 +1,42 @@
+#include "testenv.h"
+
+#include "editors/editorstate.h"
+#include "editors/optionalfeatures.h"
+#include "editors/vocabulary.h"
+
+using namespace korvel;
+
+class TestEditorState : public QObject
+{
+    Q_OBJECT
+private slots:
+    void freshStateMatchesDesign();
+    void toneListShape();
+};
+
+void TestEditorState::freshStateMatchesDesign()
+{
+    EditorState s;
+    QCOMPARE(s.sg1.cell(0, 0), QStringLiteral("信道"));
+    QCOMPARE(s.sg1.cell(3, 0), QStringLiteral("QT/DQT解码"));
+    QVERIFY(s.sg1.cell(1, 1).isEmpty());
+    QCOMPARE(s.TForm5.c9, QStringLiteral("发射开始"));
+    QCOMPARE(s.TForm4.c9, QStringLiteral("BOT"));
+    QVERIFY(s.TForm5.Edit1Enabled);
+    QVERIFY(!s.TForm5.Edit2Enabled);
+    QVERIFY(!s.TForm5.c6Enabled);
+    QCOMPARE(s.TForm7.cb8Items, QStringList({"常规", "连续", "关"}));
+    QCOMPARE(s.TForm7.Edit1, QStringLiteral("000"));
+    QVERIFY(!s.TForm7.Cb10Enabled);
+}
+
+void TestEditorState::toneListShape()
+{
+    QCOMPARE(vocab::toneList(Language::Chinese).size(), 217);
+    QCOMPARE(vocab::toneList(Language::English).first(), QStringLiteral("None"));
+    QCOMPARE(vocab::toneList(Language::English).at(51), QStringLiteral("D023N"));
+    QCOMPARE(vocab::toneList(Language::English).last(), QStringLiteral("D754I"));
+}
+
+KORVEL_TEST_MAIN(TestEditorState)
+#include "tst_editorstate.moc"
