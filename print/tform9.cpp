@@ -1,0 +1,147 @@
+#include "print/tform9.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+
+namespace korvel {
+
+void selectPrintRows(PrintFeed &feed, const ChannelTable &table)
+{
+    feed.PrintCount = 0;
+    feed.PrintList.fill(0);
+    for (int row = 1; row < ChannelTable::RowCount; ++row) {
+        if (isBlank(table.cell(ChannelTable::ColRx, row)))
+            continue;
+        // The channel number names the table row to print. Column 0 always
+        // holds "1".."16" once the window is up; should it not parse, the
+        // row itself is the channel, never the header row or outside the grid.
+        bool ok = false;
+        const int number = table.cell(ChannelTable::ColChannel, row).trimmed().toInt(&ok);
+        feed.PrintList[feed.PrintCount] = ok && number >= 1 && number < ChannelTable::RowCount ? number : row;
+        ++feed.PrintCount;
+    }
+}
+
+TForm9::TForm9(const AppState &state) : m_state(state) {}
+
+void TForm9::selectRows()
+{
+    selectPrintRows(m_feed, m_state.editors.sg1);
+}
+
+void TForm9::QuickRep1NeedData(bool &MoreData)
+{
+    const bool english = m_state.language() == Language::English;
+    m_fields.pageTitle = english ? QStringLiteral("Channel Information") : QStringLiteral("信道信息");
+    m_fields.pageLabel = english ? QStringLiteral("Page：") : QStringLiteral("页码：");
+
+    const ChannelTable &table = m_state.editors.sg1;
+    auto copyTitles = [&] {
+        for (int col = 0; col < ChannelTable::ColumnCount; ++col)
+            m_fields.columnTitles[col] = table.cell(col, 0);
+    };
+    auto copyChannelColumns = [&](int row) {
+        for (int col = 1; col < ChannelTable::ColumnCount; ++col)
+            m_fields.detail[col] = table.cell(col, row);
+    };
+
+    if (m_feed.PrintCount > 0) {
+        const int count = std::min(m_feed.PrintCount, int(m_feed.PrintList.size()));
+        if (m_feed.PrintCursor < 1 || m_feed.PrintCursor > count) {
+            MoreData = false;
+            return;
+        }
+        MoreData = true;
+        copyTitles();
+        const int row = m_feed.PrintList[m_feed.PrintCursor - 1];
+        copyChannelColumns(row);
+        m_fields.detail[ChannelTable::ColChannel] = table.cell(ChannelTable::ColChannel, row);
+        ++m_feed.PrintCursor;
+        return;
+    }
+
+    // No channel has a receive frequency: the run's one assumed row shows
+    // channel 1's cells under an empty channel number; the answer stays as
+    // the engine preset it.
+    copyTitles();
+    copyChannelColumns(m_feed.PrintCursor);
+    m_fields.detail[ChannelTable::ColChannel].clear();
+    ++m_feed.PrintCursor;
+}
+
+ReportContent TForm9::run()
+{
+    m_feed.PrintCursor = 1;
+    ReportContent content;
+    content.printedAt = QDateTime::currentDateTime();
+
+    // A run starts assuming one more row; the first call comes before the
+    // page header and the titles are laid out, so its captions reach page 1.
+    bool more = true;
+    QuickRep1NeedData(more);
+    content.pageTitle = m_fields.pageTitle;
+    content.pageLabel = m_fields.pageLabel;
+    content.columnTitles = m_fields.columnTitles;
+    while (more) {
+        content.rows.append(m_fields.detail);
+        more = false;
+        QuickRep1NeedData(more);
+    }
+    return content;
+}
+
+ReportResult TForm9::print(QPrinter *printer)
+{
+    ReportResult result;
+    const ReportContent content = run();
+    QPainter painter;
+    if (!printer || !painter.begin(printer)) {
+        result.message = printer && !printer->outputFileName().isEmpty()
+                             ? QStringLiteral("Cannot write %1").arg(printer->outputFileName())
+                             : QStringLiteral("The printer could not be opened");
+        return result;
+    }
+    const QRectF area(QPointF(0, 0), printer->pageLayout().paintRectPixels(printer->resolution()).size());
+    const int pages =
+        int(layout::pageStarts(int(content.rows.size()), layout::unitsOf(painter, area.height())).size());
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            printer->newPage();
+        layout::paintPage(painter, area, content, page);
+    }
+    if (!painter.end()) {
+        result.message = QStringLiteral("Printing failed");
+        return result;
+    }
+    result.ok = true;
+    result.pages = pages;
+    return result;
+}
+
+void TForm9::preparePrinter(QPrinter *printer)
+{
+    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    printer->setFullPage(false);
+}
+
+ReportResult printChannelListPdf(const ChannelTable &table, Language language, const QString &path)
+{
+    AppState state;
+    state.EnglishMode = language == Language::English ? -1 : 0;
+    state.editors.sg1 = table;
+    TForm9 report(state);
+    report.selectRows();
+
+    QPrinter printer(QPrinter::HighResolution);
+    TForm9::preparePrinter(&printer);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setCreator(QStringLiteral("Korvel CPS"));
+    return report.print(&printer);
+}
+
+} // namespace korvel

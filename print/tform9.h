@@ -1,0 +1,79 @@
+#pragma once
+// The channel list report: which channels it prints (PrintCount, PrintList),
+// the need-data callback that feeds it one row at a time (PrintCursor), and
+// the runs that draw it on a printer, a preview or a PDF file.
+
+#include "app/appstate.h"
+#include "print/reportlayout.h"
+
+#include <QString>
+
+#include <array>
+
+class QPrinter;
+
+namespace korvel {
+
+/** The report's row selection and feed position. */
+struct PrintFeed
+{
+    /** Number of selected channels, 0 to 16. */
+    int PrintCount = 0;
+    /** Entries 1..PrintCount (stored at index 0..PrintCount-1) are the selected channel numbers. */
+    std::array<int, 16> PrintList{};
+    /** 1-based position in PrintList of the next row to feed. */
+    int PrintCursor = 1;
+};
+
+/** The band fields that the need-data callback writes. */
+struct ReportFields
+{
+    QString pageTitle;
+    QString pageLabel;
+    ReportRow columnTitles;
+    ReportRow detail;
+};
+
+/** Outcome of drawing the report on a printer or into a file. */
+struct ReportResult
+{
+    bool ok = false;
+    int pages = 0;
+    QString message;
+};
+
+/** Selects the channels whose receive frequency is not blank, in table order. */
+void selectPrintRows(PrintFeed &feed, const ChannelTable &table);
+
+/** The report TForm9: reads the channel table and the language from the shared state. */
+class TForm9
+{
+public:
+    explicit TForm9(const AppState &state);
+
+    PrintFeed &feed() { return m_feed; }
+    const PrintFeed &feed() const { return m_feed; }
+    const ReportFields &fields() const { return m_fields; }
+
+    /** Chooses the rows of the next runs from the current channel table. */
+    void selectRows();
+    /** Asked before each detail row; MoreData comes preset and says whether another row follows. */
+    void QuickRep1NeedData(bool &MoreData);
+    /** One run from the top: the cursor goes back to 1 and rows are fed until the callback stops. */
+    ReportContent run();
+    /** Runs the report onto a printer (or the preview's printer), one page after another. */
+    ReportResult print(QPrinter *printer);
+
+    /** A4 portrait with 10 mm margins on every side. */
+    static void preparePrinter(QPrinter *printer);
+
+private:
+    const AppState &m_state;
+    PrintFeed m_feed;
+    ReportFields m_fields;
+};
+
+/** Prints the channel list of a table in a language to a PDF file (needs a QGuiApplication). */
+ReportResult printChannelListPdf(const ChannelTable &table, Language language, const QString &path);
+
+} // namespace korvel
