@@ -27,7 +27,8 @@ inline bool isBlank(const QString &text)
     return text.isEmpty() || text == QLatin1String(" ");
 }
 
-/** The channel table sg1: 17 rows (header row, channels 1-16) by 10 columns. Cells are addressed (column, row). */
+/** The channel table sg1: 17 rows (header row, channels 1-16) by 10 columns. Cells are addressed (column,
+ * row). */
 class ChannelTable
 {
 public:
@@ -46,7 +47,8 @@ public:
         ColPttId = 9,
     };
 
-    /** The state at program start: Chinese header row, empty channel cells, column 0 empty until activation. */
+    /** The state at program start: Chinese header row, empty channel cells, column 0 empty until activation.
+     */
     ChannelTable();
 
     /** Text of cell (col, row); an empty text outside the grid. */
@@ -64,7 +66,8 @@ private:
     std::array<std::array<QString, RowCount>, ColumnCount> m_cells;
 };
 
-/** One instance of the optional features dialog (TForm5 Chinese, TForm4 English): control texts, checks, enable states. */
+/** One instance of the optional features dialog (TForm5 Chinese, TForm4 English): control texts, checks,
+ * enable states. */
 struct OptionalFeatures
 {
     QString c1, c2, c3, c4, c5, c6, c7, c8, c9, C10, C11;
@@ -91,7 +94,8 @@ struct DtmfSettings
     // Current entries of the lists that the language switch rewrites.
     QStringList cb5Items, cb6Items, cb7Items, cb8Items, cb9Items;
 
-    /** Autodial grid sg2, 2 columns by 9 rows, addressed (column, row); column 1 rows 1-8 are the memories. */
+    /** Autodial grid sg2, 2 columns by 9 rows, addressed (column, row); column 1 rows 1-8 are the memories.
+     */
     std::array<std::array<QString, 9>, 2> sg2;
 
     /** True while the captions show English (after an odd number of caption exchanges). */

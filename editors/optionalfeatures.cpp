@@ -77,6 +77,18 @@ void CheckBox3Click(OptionalFeatures &f)
     f.CheckBox6Enabled = on;
 }
 
+void Edit1Exit(OptionalFeatures &f)
+{
+    if (isBlank(f.Edit1))
+        f.Edit1 = QStringLiteral("12345");
+}
+
+void Edit2Exit(OptionalFeatures &f)
+{
+    if (isBlank(f.Edit2))
+        f.Edit2 = QStringLiteral("12345");
+}
+
 void refreshFeatureStates(OptionalFeatures &f, Language lang)
 {
     c9Change(f, lang);

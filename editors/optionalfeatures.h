@@ -16,6 +16,15 @@ void c9Change(OptionalFeatures &features, Language instanceLanguage);
 void CheckBox1Click(OptionalFeatures &features);
 /** VOX refresh: c6, c7, CheckBox4-6 are enabled only while CheckBox3 is checked. */
 void CheckBox3Click(OptionalFeatures &features);
+/** Leave check of the begin-of-TX PTT ID: an empty or one-blank text becomes "12345". */
+void Edit1Exit(OptionalFeatures &features);
+/** Leave check of the end-of-TX PTT ID: an empty or one-blank text becomes "12345". */
+void Edit2Exit(OptionalFeatures &features);
+
+/** Longest texts of the PTT ID strings and of the embedded message lines. */
+inline constexpr int kPttIdLength = 16;
+inline constexpr int kMessageLength = 32;
+
 /** The three refreshes in their fixed order, as run after a read, an Open or a language switch. */
 void refreshFeatureStates(OptionalFeatures &features, Language instanceLanguage);
 

@@ -70,8 +70,9 @@ const QStringList &channelHeaders(HeaderSet set)
                                         "发射功率", "宽/窄",    "扫描添加", "可选信令",   "PTT ID"};
     static const QStringList chinese = {"信道",     "接收频率", "发射频率", "QT/DQT 解码", "QT/DQT 编码",
                                         "发射功率", "宽/窄",    "扫描添加", "可选信令",    "PTT ID"};
-    static const QStringList english = {"CH.",      "RX Frequency", "TX Frequency", "QT/DQT Dec", "QT/DQT Enc",
-                                        "TX Power", "W/N",          "Scan Add",     "Opt Signal", "PTT ID"};
+    static const QStringList english = {"CH.",        "RX Frequency", "TX Frequency", "QT/DQT Dec",
+                                        "QT/DQT Enc", "TX Power",     "W/N",          "Scan Add",
+                                        "Opt Signal", "PTT ID"};
     switch (set) {
     case HeaderSet::AtStart:
         return atStart;
@@ -128,7 +129,8 @@ QString newChannelDefault(int column, Language language)
 const QStringList &featureEntries(Feature control, Language language)
 {
     static const QStringList tot = numbers(15, 600, 15);
-    static const QStringList offTo10[2] = {QStringList{"关"} + numbers(1, 10), QStringList{"Off"} + numbers(1, 10)};
+    static const QStringList offTo10[2] = {QStringList{"关"} + numbers(1, 10),
+                                           QStringList{"Off"} + numbers(1, 10)};
     static const QStringList squelch = numbers(0, 9);
     static const QStringList mic[2] = {{"常规", "高"}, {"Normal", "High"}};
     static const QStringList voice[2] = {{"关", "中文", "英文"}, {"Off", "English", "Chinese"}};
@@ -136,8 +138,8 @@ const QStringList &featureEntries(Feature control, Language language)
     static const QStringList pttType = {"DTMF"};
     static const QStringList pttWhen[2] = {{"发射开始", "发射结束", "两者"}, {"BOT", "EOT", "BOTH"}};
     static const QStringList keys[2] = {
-        {"无", "自动拨号", "按键锁定", "按键锁定及备份", "监听", "监听瞬时", "扫描", "扫描+暂时删除", "扰频器",
-         "取消静噪", "瞬时取消静噪", "暂时删除"},
+        {"无", "自动拨号", "按键锁定", "按键锁定及备份", "监听", "监听瞬时", "扫描", "扫描+暂时删除",
+         "扰频器", "取消静噪", "瞬时取消静噪", "暂时删除"},
         {"None", "Autodial", "Key Lock", "Key Lock With Backup", "Monitor", "Monitor Momentary", "Scan",
          "Scan+Temporary Delete", "Scrambler", "Squelch Off", "Squelch Off Momentary", "Temporary Delete"}};
     const int l = language == Language::English ? 1 : 0;
@@ -186,9 +188,12 @@ const QStringList &dtmfEntries(DtmfList list, Language language)
     static const QStringList speed = {"6", "8", "10", "15"};
     static const QStringList digitTime = {"0", "100", "500", "1000"};
     static const QStringList delay = numbers(100, 1000, 50);
-    static const QStringList dKey[2] = {QStringList{"D码"} + numbers(1, 16), QStringList{"D Code"} + numbers(1, 16)};
-    static const QStringList group[2] = {{"关", "A", "B", "C", "D", "*", "#"}, {"Off", "A", "B", "C", "D", "*", "#"}};
-    static const QStringList reset[2] = {QStringList{"关"} + numbers(1, 15), QStringList{"Off"} + numbers(1, 15)};
+    static const QStringList dKey[2] = {QStringList{"D码"} + numbers(1, 16),
+                                        QStringList{"D Code"} + numbers(1, 16)};
+    static const QStringList group[2] = {{"关", "A", "B", "C", "D", "*", "#"},
+                                         {"Off", "A", "B", "C", "D", "*", "#"}};
+    static const QStringList reset[2] = {QStringList{"关"} + numbers(1, 15),
+                                         QStringList{"Off"} + numbers(1, 15)};
     static const QStringList alert[2] = {{"关", "常规", "连续"}, {"Off", "Normal", "Continuous"}};
     static const QStringList transpond[2] = {{"关", "告警", "ID码"}, {"Off", "Alert", "ID Code"}};
     static const QStringList stunType = {"TX Inhibit", "TX/RX Inhibit"};
