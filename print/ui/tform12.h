@@ -1,0 +1,31 @@
+#pragma once
+// The about box: a small modal window with the program's version line.
+
+#include "app/appstate.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace korvel::ui {
+
+class TForm12 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm12(const AppState &state, QWidget *parent = nullptr);
+
+    /** Shows the box modally in the current language. */
+    int exec() override;
+    /** Sets the title and version line in the current language. */
+    void setCaptions();
+
+    QLabel *Label1;       // version line, bold
+    QPushButton *Button1; // OK
+
+private:
+    const AppState &m_state;
+};
+
+} // namespace korvel::ui

@@ -1,0 +1,310 @@
+#include "print/ui/tform8.h"
+
+#include "app/ui/messagebox.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace korvel::ui {
+
+namespace {
+
+bool english(const AppState &state)
+{
+    return state.language() == Language::English;
+}
+
+void runPrintDialog(QPrinter *printer, QWidget *parent)
+{
+    QPrintDialog dialog(printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.exec();
+}
+
+QString choosePdfFile(QWidget *parent, bool english)
+{
+    const QString caption = english ? QStringLiteral("No printer installed: print to a PDF file")
+                                    : QStringLiteral("未安装打印机：打印到 PDF 文件");
+    QString path =
+        QFileDialog::getSaveFileName(parent, caption, QDir::home().filePath(QStringLiteral("channels.pdf")),
+                                     QStringLiteral("PDF (*.pdf)"));
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    return path;
+}
+
+} // namespace
+
+TForm8::TForm8(AppState &state, QWidget *mainWindow, QWidget *parent)
+    : QMainWindow(parent), m_state(state), m_mainWindow(mainWindow), m_report(state),
+      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setObjectName(QStringLiteral("TForm8"));
+    // The main window is hidden while the preview shows; closing the preview
+    // must bring it back, never end the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    TForm9::preparePrinter(m_printer.get());
+    m_printerSetup = runPrintDialog;
+    m_pdfFileChooser = [this](QWidget *parent) { return choosePdfFile(parent, english(m_state)); };
+
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->toggleViewAction()->setEnabled(false);
+    addToolBar(Qt::TopToolBarArea, bar);
+    auto button = [&](const char *name) {
+        auto *b = new QPushButton(bar);
+        b->setObjectName(QLatin1String(name));
+        b->setFocusPolicy(Qt::TabFocus);
+        bar->addWidget(b);
+        return b;
+    };
+    BitBtn1 = button("BitBtn1");
+    BitBtn4 = button("BitBtn4");
+    BitBtn5 = button("BitBtn5");
+    bar->addSeparator();
+    BitBtn2 = button("BitBtn2");
+    BitBtn3 = button("BitBtn3");
+    bar->addSeparator();
+    BitBtn8 = button("BitBtn8");
+    BitBtn9 = button("BitBtn9");
+    bar->addSeparator();
+    BitBtn10 = button("BitBtn10");
+
+    // The zoom caption and list exist on the bar but are never shown.
+    Label1 = new QLabel(bar);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    ComboBox1 = new QComboBox(bar);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({"100", "90", "80", "70", "60", "50"});
+    bar->addWidget(Label1)->setVisible(false);
+    bar->addWidget(ComboBox1)->setVisible(false);
+
+    m_preview = new QPrintPreviewWidget(m_printer.get(), this);
+    m_preview->setObjectName(QStringLiteral("QRPreview1"));
+    m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    m_preview->setZoomFactor(1.0);
+    setCentralWidget(m_preview);
+
+    const int widths[3] = {160, 164, 50};
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setFixedWidth(widths[i]);
+        statusBar()->addWidget(m_panels[i]);
+    }
+    m_panels[0]->setText(QStringLiteral("第[1/1]页"));
+    statusBar()->setSizeGripEnabled(true);
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        m_preview->setZoomFactor(1.0);
+    });
+    connect(BitBtn4, &QPushButton::clicked, m_preview, &QPrintPreviewWidget::fitInView);
+    connect(BitBtn5, &QPushButton::clicked, m_preview, &QPrintPreviewWidget::fitToWidth);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm8::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TForm8::BitBtn3Click);
+    connect(BitBtn8, &QPushButton::clicked, this, &TForm8::BitBtn8Click);
+    connect(BitBtn9, &QPushButton::clicked, this, &TForm8::N4Click);
+    connect(BitBtn10, &QPushButton::clicked, this, &QWidget::close);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(20);
+    connect(Timer1, &QTimer::timeout, this, &TForm8::Timer1Timer);
+    Timer1->start();
+
+    setCaptions();
+    resize(1030, 664);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+TForm8::~TForm8() = default;
+
+void TForm8::setDialogs(const QList<QWidget *> &dialogs)
+{
+    m_dialogs.clear();
+    for (QWidget *dialog : dialogs)
+        m_dialogs.append(dialog);
+}
+
+void TForm8::setCommitEdits(std::function<void()> commit)
+{
+    m_commitEdits = std::move(commit);
+}
+
+void TForm8::setPrinterSetup(std::function<void(QPrinter *, QWidget *)> setup)
+{
+    m_printerSetup = std::move(setup);
+}
+
+void TForm8::setPdfFileChooser(std::function<QString(QWidget *)> chooser)
+{
+    m_pdfFileChooser = std::move(chooser);
+}
+
+QString TForm8::panelText(int i) const
+{
+    return i >= 0 && i < 3 ? m_panels[i]->text() : QString();
+}
+
+void TForm8::setCaptions()
+{
+    const bool en = english(m_state);
+    setWindowTitle(en ? QStringLiteral("M-40 Print Preview") : QStringLiteral("M-40 打印预览"));
+    BitBtn1->setText(en ? QStringLiteral("100%Zoom") : QStringLiteral("100%缩放"));
+    BitBtn4->setText(en ? QStringLiteral("ZoomToFit") : QStringLiteral("全屏缩放"));
+    BitBtn5->setText(en ? QStringLiteral("ZoomToWidth") : QStringLiteral("页宽缩放"));
+    BitBtn2->setText(en ? QStringLiteral("Prev_Page") : QStringLiteral("上一页"));
+    BitBtn3->setText(en ? QStringLiteral("Next_Page") : QStringLiteral("下一页"));
+    BitBtn8->setText(en ? QStringLiteral("Print_Setup") : QStringLiteral("设置[&S]"));
+    BitBtn9->setText(en ? QStringLiteral("Print") : QStringLiteral("打印[&P]"));
+    BitBtn10->setText(en ? QStringLiteral("Exit") : QStringLiteral("退出[&Q]"));
+    Label1->setText(en ? QStringLiteral("         Zoom:") : QStringLiteral("显示比例:"));
+}
+
+void TForm8::N5Click()
+{
+    m_report.feed() = PrintFeed{};
+    if (m_commitEdits)
+        m_commitEdits();
+    m_report.selectRows();
+    setCaptions();
+
+    if (m_mainWindow)
+        m_mainWindow->hide();
+    for (const QPointer<QWidget> &dialog : std::as_const(m_dialogs))
+        if (dialog && dialog->isVisible())
+            dialog->hide();
+
+    m_previewing = true;
+    show();
+    raise();
+    activateWindow();
+    QuickRep1Preview();
+}
+
+void TForm8::QuickRep1Preview()
+{
+    if (!m_attached) {
+        connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
+                [this](QPrinter *printer) { m_report.print(printer); });
+        m_attached = true;
+    }
+    m_preview->updatePreview();
+}
+
+void TForm8::detachPreview()
+{
+    if (!m_attached)
+        return;
+    disconnect(m_preview, &QPrintPreviewWidget::paintRequested, this, nullptr);
+    m_attached = false;
+}
+
+void TForm8::QuickRep1AfterPreview()
+{
+    m_report.feed().PrintCursor = 1;
+    if (m_mainWindow)
+        m_mainWindow->show();
+}
+
+void TForm8::closeEvent(QCloseEvent *event)
+{
+    detachPreview();
+    if (m_previewing) {
+        m_previewing = false;
+        QuickRep1AfterPreview();
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TForm8::Timer1Timer()
+{
+    const QString page = QString::number(m_preview->currentPage());
+    const QString pages = QString::number(m_preview->pageCount());
+    m_panels[0]->setText(english(m_state) ? QStringLiteral("Page ") + page + QStringLiteral(" of ") + pages
+                                          : QStringLiteral("第[") + page + QStringLiteral("]页，共[") +
+                                                pages + QStringLiteral("]页"));
+}
+
+void TForm8::BitBtn2Click()
+{
+    if (m_preview->currentPage() > 1)
+        m_preview->setCurrentPage(m_preview->currentPage() - 1);
+}
+
+void TForm8::BitBtn3Click()
+{
+    if (m_preview->currentPage() < m_preview->pageCount())
+        m_preview->setCurrentPage(m_preview->currentPage() + 1);
+}
+
+void TForm8::BitBtn8Click()
+{
+    if (m_printerSetup)
+        m_printerSetup(m_printer.get(), this);
+    detachPreview();
+    if (m_mainWindow)
+        m_mainWindow->hide();
+    m_previewing = true;
+    show();
+    QuickRep1Preview();
+}
+
+void TForm8::N4Click()
+{
+    close();
+    const bool en = english(m_state);
+    bool confirmed;
+    if (en) {
+        confirmed = messageDialog(this, QMessageBox::Warning, QStringLiteral("Prepare TO Print?"),
+                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    } else {
+        confirmed =
+            messageBox(this, QMessageBox::Warning, QStringLiteral("提示"), QStringLiteral("确定要打印吗?"),
+                       QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    }
+    if (confirmed)
+        printReport();
+}
+
+void TForm8::printReport()
+{
+    // Without an installed printer Qt would print into a PDF engine with no
+    // file, which quietly prints nothing: offer a PDF file instead.
+    const bool needsFile =
+        m_printer->outputFormat() == QPrinter::PdfFormat && m_printer->outputFileName().isEmpty();
+    if (needsFile) {
+        const QString path =
+            m_pdfFileChooser ? m_pdfFileChooser(m_mainWindow ? m_mainWindow.data() : this) : QString();
+        if (path.isEmpty())
+            return;
+        m_printer->setOutputFileName(path);
+    }
+    const ReportResult result = m_report.print(m_printer.get());
+    if (needsFile)
+        m_printer->setOutputFileName(QString());
+    if (result.ok)
+        return;
+    QWidget *parent = m_mainWindow ? m_mainWindow.data() : this;
+    if (english(m_state))
+        messageDialog(parent, QMessageBox::Critical, result.message);
+    else
+        messageBox(parent, QMessageBox::Critical, QStringLiteral("提示"), result.message);
+}
+
+} // namespace korvel::ui

@@ -1,0 +1,304 @@
+#include "testenv.h"
+
+#include "app/ui/messagebox.h"
+#include "editors/vocabulary.h"
+#include "print/ui/tform12.h"
+#include "print/ui/tform8.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPageSize>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+using namespace korvel;
+using namespace korvel::ui;
+
+namespace {
+
+struct Fixture
+{
+    Fixture(bool englishMode = false)
+    {
+        state.EnglishMode = englishMode ? -1 : 0;
+        ChannelTable &table = state.editors.sg1;
+        table.writeChannelNumbers();
+        for (int row : {2, 5, 9}) {
+            table.setCell(ChannelTable::ColRx, row, QStringLiteral("14%1.12500").arg(row));
+            table.setCell(ChannelTable::ColTx, row, QStringLiteral("14%1.12500").arg(row));
+        }
+        mainWindow.show();
+        dialog.show();
+        preview = std::make_unique<TForm8>(state, &mainWindow);
+        preview->setDialogs({&dialog, &hiddenDialog});
+        preview->setPdfFileChooser([this](QWidget *) {
+            ++chooserCalls;
+            return pdfPath;
+        });
+    }
+
+    AppState state;
+    QWidget mainWindow;
+    QWidget dialog;
+    QWidget hiddenDialog;
+    std::unique_ptr<TForm8> preview;
+    QString pdfPath;
+    int chooserCalls = 0;
+};
+
+// Many rows per page need a short page: setup picks a small custom paper.
+void shortPaper(QPrinter *printer, QWidget *)
+{
+    printer->setPageSize(QPageSize(QSizeF(120, 60), QPageSize::Millimeter));
+}
+
+} // namespace
+
+class TestPrintPreview : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void captions_data();
+    void captions();
+    void previewHidesAndCounts_data();
+    void previewHidesAndCounts();
+    void pageLimits();
+    void exitShowsMainWindow();
+    void printConfirmation_data();
+    void printConfirmation();
+    void noPrinterFileRefused();
+    void sameRowsAgainAfterPrinting();
+    void aboutBox_data();
+    void aboutBox();
+};
+
+void TestPrintPreview::init()
+{
+    setMessageHandler({});
+}
+
+void TestPrintPreview::captions_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("Chinese") << false
+                             << QStringList{"M-40 打印预览", "100%缩放", "全屏缩放", "页宽缩放", "上一页",
+                                            "下一页",        "设置[&S]", "打印[&P]", "退出[&Q]", "显示比例:"};
+    QTest::newRow("English") << true << QStringList{"M-40 Print Preview", "100%Zoom",  "ZoomToFit",
+                                                    "ZoomToWidth",        "Prev_Page", "Next_Page",
+                                                    "Print_Setup",        "Print",     "Exit",
+                                                    "         Zoom:"};
+}
+
+void TestPrintPreview::captions()
+{
+    QFETCH(bool, english);
+    QFETCH(QStringList, texts);
+    Fixture f(!english);
+    // The captions are set by the preview command, in the language of that moment.
+    f.state.EnglishMode = english ? -1 : 0;
+    TForm8 &w = *f.preview;
+    w.N5Click();
+    const QStringList actual{w.windowTitle(),    w.BitBtn1->text(), w.BitBtn4->text(), w.BitBtn5->text(),
+                             w.BitBtn2->text(),  w.BitBtn3->text(), w.BitBtn8->text(), w.BitBtn9->text(),
+                             w.BitBtn10->text(), w.Label1->text()};
+    QCOMPARE(actual, texts);
+    QCOMPARE(w.size(), QSize(1030, 664));
+    QVERIFY(!w.Label1->isVisible());
+    QVERIFY(!w.ComboBox1->isVisible());
+    QCOMPARE(w.ComboBox1->count(), 6);
+
+    // Button order on the bar, with separators between the groups.
+    const QList<QAction *> actions = w.findChild<QToolBar *>()->actions();
+    QStringList order;
+    for (QAction *action : actions) {
+        if (action->isSeparator())
+            order << "|";
+        else if (auto *toolBar = w.findChild<QToolBar *>();
+                 QWidget *widget = toolBar->widgetForAction(action))
+            order << widget->objectName();
+    }
+    QCOMPARE(order, (QStringList{"BitBtn1", "BitBtn4", "BitBtn5", "|", "BitBtn2", "BitBtn3", "|", "BitBtn8",
+                                 "BitBtn9", "|", "BitBtn10", "Label1", "ComboBox1"}));
+}
+
+void TestPrintPreview::previewHidesAndCounts_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("Chinese") << false << QStringLiteral("第[1]页，共[1]页");
+    QTest::newRow("English") << true << QStringLiteral("Page 1 of 1");
+}
+
+void TestPrintPreview::previewHidesAndCounts()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, status);
+    Fixture f(english);
+    QCOMPARE(f.preview->panelText(0), QStringLiteral("第[1/1]页"));
+    f.preview->N5Click();
+    QVERIFY(f.preview->isVisible());
+    QVERIFY(!f.mainWindow.isVisible());
+    QVERIFY(!f.dialog.isVisible());
+    QVERIFY(!f.hiddenDialog.isVisible());
+    QCOMPARE(f.preview->previewArea()->pageCount(), 1);
+    QCOMPARE(f.preview->report().feed().PrintCount, 3);
+    QTRY_COMPARE_WITH_TIMEOUT(f.preview->panelText(0), status, 1000);
+}
+
+void TestPrintPreview::pageLimits()
+{
+    Fixture f;
+    for (int row = 1; row <= 16; ++row)
+        f.state.editors.sg1.setCell(ChannelTable::ColRx, row, "146.00000");
+    f.preview->setPrinterSetup(shortPaper);
+    f.preview->N5Click();
+    QCOMPARE(f.preview->previewArea()->pageCount(), 1);
+
+    // Setup, then a fresh preview with the new paper.
+    f.preview->BitBtn8->click();
+    QVERIFY(f.preview->isVisible());
+    QVERIFY(!f.mainWindow.isVisible());
+    QPrintPreviewWidget *area = f.preview->previewArea();
+    const int pages = area->pageCount();
+    QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+
+    QCOMPARE(area->currentPage(), 1);
+    f.preview->BitBtn2->click();
+    QCOMPARE(area->currentPage(), 1);
+    for (int i = 0; i < pages + 2; ++i)
+        f.preview->BitBtn3->click();
+    QCOMPARE(area->currentPage(), pages);
+    f.preview->BitBtn2->click();
+    QCOMPARE(area->currentPage(), pages - 1);
+    QTRY_COMPARE_WITH_TIMEOUT(f.preview->panelText(0),
+                              QStringLiteral("第[%1]页，共[%2]页").arg(pages - 1).arg(pages), 1000);
+}
+
+void TestPrintPreview::exitShowsMainWindow()
+{
+    Fixture f;
+    f.preview->N5Click();
+    f.preview->report().feed().PrintCursor = 4;
+    f.preview->BitBtn10->click();
+    QVERIFY(!f.preview->isVisible());
+    QVERIFY(f.mainWindow.isVisible());
+    QVERIFY(!f.dialog.isVisible()); // the dialogs stay hidden
+    QCOMPARE(f.preview->report().feed().PrintCursor, 1);
+}
+
+void TestPrintPreview::printConfirmation_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("Chinese OK") << false << QMessageBox::Ok << true;
+    QTest::newRow("Chinese Cancel") << false << QMessageBox::Cancel << false;
+    QTest::newRow("English Yes") << true << QMessageBox::Yes << true;
+    QTest::newRow("English No") << true << QMessageBox::No << false;
+}
+
+void TestPrintPreview::printConfirmation()
+{
+    QFETCH(bool, english);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, printed);
+    QTemporaryDir dir;
+    Fixture f(english);
+    f.pdfPath = dir.filePath("printed.pdf");
+
+    QList<MessageRequest> asked;
+    bool previewOpenWhenAsked = true;
+    setMessageHandler([&](const MessageRequest &request) {
+        asked << request;
+        previewOpenWhenAsked = f.preview->isVisible();
+        return answer;
+    });
+    f.preview->N5Click();
+    f.preview->BitBtn9->click();
+
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(!previewOpenWhenAsked);
+    QCOMPARE(asked[0].icon, QMessageBox::Warning);
+    if (english) {
+        QVERIFY(asked[0].caption.isEmpty());
+        QCOMPARE(asked[0].text, QStringLiteral("Prepare TO Print?"));
+        QCOMPARE(asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    } else {
+        QCOMPARE(asked[0].caption, QStringLiteral("提示"));
+        QCOMPARE(asked[0].text, QStringLiteral("确定要打印吗?"));
+        QCOMPARE(asked[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    }
+    QVERIFY(f.mainWindow.isVisible());
+    // No printer here: printing asks for a PDF file and writes the report there.
+    QCOMPARE(f.chooserCalls, printed ? 1 : 0);
+    QCOMPARE(QFileInfo(f.pdfPath).size() > 1000, printed);
+    QVERIFY(f.preview->printer()->outputFileName().isEmpty());
+}
+
+void TestPrintPreview::noPrinterFileRefused()
+{
+    Fixture f;
+    f.pdfPath.clear();
+    QList<MessageRequest> asked;
+    setMessageHandler([&](const MessageRequest &request) {
+        asked << request;
+        return QMessageBox::Ok;
+    });
+    f.preview->N5Click();
+    f.preview->N4Click();
+    QCOMPARE(f.chooserCalls, 1);
+    QCOMPARE(asked.size(), 1); // the confirmation only
+    QVERIFY(f.mainWindow.isVisible());
+}
+
+void TestPrintPreview::sameRowsAgainAfterPrinting()
+{
+    QTemporaryDir dir;
+    Fixture f;
+    f.pdfPath = dir.filePath("again.pdf");
+    setMessageHandler([](const MessageRequest &) { return QMessageBox::Ok; });
+    f.preview->N5Click();
+    const QList<ReportRow> first = f.preview->report().run().rows;
+    f.preview->N4Click();
+    QVERIFY(QFileInfo::exists(f.pdfPath));
+    f.preview->N5Click();
+    QCOMPARE(f.preview->previewArea()->pageCount(), 1);
+    QCOMPARE(f.preview->report().run().rows, first);
+    QCOMPARE(first.size(), 3);
+}
+
+void TestPrintPreview::aboutBox_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("version");
+    QTest::newRow("Chinese") << false << QStringLiteral("关于") << QStringLiteral("版本 1.0");
+    QTest::newRow("English") << true << QStringLiteral("About") << QStringLiteral("Version 1.0");
+}
+
+void TestPrintPreview::aboutBox()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, title);
+    QFETCH(QString, version);
+    AppState state;
+    TForm12 about(state);
+    state.EnglishMode = english ? -1 : 0;
+    QTimer::singleShot(0, &about, [&] {
+        QVERIFY(about.isModal());
+        QCOMPARE(about.windowTitle(), title);
+        QCOMPARE(about.Label1->text(), version);
+        QVERIFY(about.Label1->font().bold());
+        about.Button1->click();
+    });
+    QCOMPARE(about.exec(), int(QDialog::Accepted));
+}
+
+KORVEL_TEST_MAIN(TestPrintPreview)
+#include "tst_printpreview.moc"
