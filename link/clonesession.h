@@ -1,0 +1,217 @@
+#pragma once
+// The clone session that reads the radio's memory into the read image or
+// writes the write image to the radio. It is a state machine without any I/O
+// of its own: the start handlers, each received chunk, the response timer
+// running out, a hang-up of the serial line and the user's answer to the
+// timeout question drive it, and it acts only through CloneHost. The main
+// window and the command-line tool each provide a host; tests provide a fake
+// one and never have to wait for a real timer.
+
+#include "editors/editorstate.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace korvel {
+
+/** Which kind of session a start handler begins; also names its toolbar button. */
+enum class SessionKind { Read, Write };
+
+/** A message the session asks the host to show, in the style of the current language. */
+struct SessionMessage
+{
+    enum class Icon { Information, Error };
+    enum class Buttons { Ok, RetryCancel };
+
+    Icon icon = Icon::Information;
+    /** True: a box with its own caption (Chinese style); false: a caption-less message dialog. */
+    bool captioned = true;
+    QString caption;
+    QString text;
+    /** Extra lines under the text (the reason a port did not open, the failed settings). */
+    QString informativeText;
+    Buttons buttons = Buttons::Ok;
+};
+
+/** The outcome of opening the serial port: on failure, the reason in words a user can act on. */
+struct PortOpenResult
+{
+    bool ok = true;
+    QString reason;
+};
+
+/** Everything the session does to the outside world. */
+class CloneHost
+{
+public:
+    virtual ~CloneHost() = default;
+
+    /** The current user-interface language (EnglishMode). */
+    virtual Language language() const = 0;
+
+    /** Sets the port name from PortName, closes the port and opens it again. */
+    virtual PortOpenResult reopenPort() = 0;
+    /** Closes the port; nothing happens when it is closed. */
+    virtual void closePort() = 0;
+    /** Queues bytes for the line and returns at once. */
+    virtual void sendBytes(const QByteArray &bytes) = 0;
+
+    /** (Re)starts the response timer: it runs out once, ms milliseconds from now, unless stopped. */
+    virtual void startTimer(int ms) = 0;
+    /** Stops the response timer. */
+    virtual void stopTimer() = 0;
+    /** Blocks for ms milliseconds before the handshake goes out. */
+    virtual void waitMs(int ms) = 0;
+    /** Lets pending window events run once, so the progress window repaints. */
+    virtual void letEventsRun() = 0;
+
+    virtual void setProgressCaption(const QString &caption) = 0;
+    virtual void setProgressText(const QString &text) = 0;
+    virtual void setProgressRange(int minimum, int maximum) = 0;
+    virtual void setProgressPosition(int position) = 0;
+    virtual void showProgress() = 0;
+    virtual void closeProgress() = 0;
+
+    /** Enables or disables the main window for input. */
+    virtual void setMainWindowEnabled(bool enabled) = 0;
+    /** Shows a session's toolbar button pressed (down) or released. */
+    virtual void setSessionButtonDown(SessionKind kind, bool down) = 0;
+    /** Commits edits in progress in the main window and the visible dialogs. */
+    virtual void commitEdits() = 0;
+    /** Closes the DTMF dialog and both optional features dialogs. */
+    virtual void closeDialogs() = 0;
+
+    /** Shows a message and returns once the user has closed it. */
+    virtual void inform(const SessionMessage &message) = 0;
+    /** Asks the timeout question; the answer comes back through CloneSession::answerTimeout. */
+    virtual void askRetry(const SessionMessage &message) = 0;
+
+    /** Checks that every editor text converts; returns one line per failure (place and text). */
+    virtual QStringList validateEditors() = 0;
+    /** Builds the write image from the editors for the given model code. */
+    virtual void encode(int modelCode) = 0;
+    /** Runs c9Change, CheckBox1Click and CheckBox3Click of the current language's features dialog. */
+    virtual void refreshFeatureStates() = 0;
+    /** Fills the editors from the read image. */
+    virtual void decode() = 0;
+};
+
+class CloneSession
+{
+public:
+    static constexpr int ReadImageSize = 1024;
+    static constexpr int WriteImageSize = 784;
+    static constexpr int ResponseTimeoutMs = 500;
+    /** How long a write session waits for the radio's 'F' after its end message. */
+    static constexpr int FinishTimeoutMs = 3000;
+    static constexpr int StartWaitMs = 300;
+    static constexpr int RetryWaitMs = 100;
+    static constexpr int ReadProgressMaximum = 16;
+    static constexpr int WriteProgressMaximum = 50;
+
+    /** Where the session stands between inputs. */
+    enum class Phase { Idle, Running, AskingTimeout };
+
+    /** The session stores read answers into readImage (1024 bytes) and sends blocks of writeImage (784
+     * bytes). */
+    CloneSession(CloneHost &host, std::span<std::uint8_t> readImage,
+                 std::span<const std::uint8_t> writeImage);
+
+    /** Starts a write session (toolbar button and the Program menu's write item). */
+    void ToolButton6Click();
+    /** Starts a read session (toolbar button and the Program menu's read item). */
+    void ToolButton7Click();
+    /** One chunk of received bytes. */
+    void Comm1ReceiveData(const QByteArray &chunk);
+    /** The response timer ran out. */
+    void Tim1Timer();
+    /** The serial line was lost (cable pulled): a pending wait ends at once. */
+    void Comm1RequestHangup();
+    /** The user's answer to the timeout question: true for Retry, false for Cancel or closing the box. */
+    void answerTimeout(bool retry);
+
+    Phase phase() const { return m_phase; }
+    bool isButtonDown(SessionKind kind) const;
+    int progressPosition() const { return m_progressPosition; }
+
+    // Session state, kept under the names the rest of the program knows it by.
+    std::uint8_t WriteActive = 0;
+    std::uint8_t ReadActive = 0;
+    std::uint8_t PortOpen = 0;
+    std::int32_t ReadStep = 0;
+    std::int32_t WriteStep = 0;
+    std::int32_t ReadHigh = 0;
+    std::int32_t ReadLow = 0;
+    std::int32_t WriteHigh = 0;
+    std::int32_t WriteLow = 0;
+    std::int32_t BlockIndex = 0;
+    std::int32_t ShortBlockPending = 0;
+    std::int32_t ModelCode = 0;
+    std::int32_t FragmentCount = 0;
+
+    // Messages, in the current language.
+    SessionMessage timeoutMessage() const;
+    SessionMessage successMessage(SessionKind kind) const;
+    static SessionMessage openFailureMessage(const QString &reason);
+    SessionMessage validationMessage(const QStringList &failures) const;
+
+private:
+    void start(SessionKind kind);
+    bool openForSession();
+    void endAsCancelled();
+    void setButtonDown(SessionKind kind, bool down);
+
+    void handleReadChunk(const QByteArray &chunk);
+    void handleWriteChunk(const QByteArray &chunk);
+    void readAcknowledged();
+    void readRequest();
+    void storeReadAnswer(const char *answer);
+    void gatherFragment(const QByteArray &chunk);
+    void readSucceeded();
+    void nextBlock();
+    void writeSucceeded();
+
+    void startResponseTimer(int ms = ResponseTimeoutMs);
+    void stopResponseTimer();
+    void raiseProgress();
+
+    /** Builds a message in the first bytes of the transmit buffer and sends those bytes. */
+    void transmit(std::initializer_list<std::uint8_t> head, std::span<const std::uint8_t> data = {});
+    /** Sends the first count bytes of the transmit buffer as they stand. */
+    void transmitBuffer(int count);
+
+    CloneHost &m_host;
+    std::span<std::uint8_t> m_readImage;
+    std::span<const std::uint8_t> m_writeImage;
+
+    Phase m_phase = Phase::Idle;
+    bool m_timerRunning = false;
+    bool m_button6Down = false; // write session marker
+    bool m_button7Down = false; // read session marker
+    int m_progressPosition = 0;
+    int m_progressMaximum = 0;
+
+    // Every message is built at the start of this buffer; bytes it does not
+    // rewrite keep their earlier contents, which the write end message relies on.
+    std::array<std::uint8_t, 20> m_transmitBuffer{};
+    std::array<std::uint8_t, 68> m_fragmentBuffer{};
+};
+
+/** What is known about a port that did not open. */
+struct PortOpenFailure
+{
+    int errorNumber = 0; // errno of the failed open
+    QString device;      // device path, such as /dev/ttyUSB0
+    QString group;       // group owning the device, when known
+    QStringList ports;   // the serial ports that exist
+};
+
+/** The reason a port did not open, in words a user can act on. */
+QString describeOpenFailure(const PortOpenFailure &failure, Language language);
+
+} // namespace korvel
