@@ -36,8 +36,7 @@ bool isEnglish(const CloneHost &host)
 
 } // namespace
 
-CloneSession::CloneSession(CloneHost &host, std::span<std::uint8_t> readImage,
-                           std::span<const std::uint8_t> writeImage)
+CloneSession::CloneSession(CloneHost &host, ReadImage &readImage, const WriteImage &writeImage)
     : m_host(host), m_readImage(readImage), m_writeImage(writeImage)
 {
 }
@@ -299,10 +298,10 @@ void CloneSession::storeReadAnswer(const char *answer)
 {
     // A radio that repeats an answer would run past the image: such an answer
     // is neither stored nor acknowledged, and the timer keeps running.
-    if (BlockIndex + 64 > int(m_readImage.size()))
+    if (BlockIndex + 64 > ReadImage::Size)
         return;
     stopResponseTimer();
-    std::memcpy(m_readImage.data() + BlockIndex, answer + AnswerHeader, 64);
+    m_readImage.store(BlockIndex, QByteArrayView(answer + AnswerHeader, 64));
     BlockIndex += 64;
     transmit({Ack});
     startResponseTimer();
@@ -319,9 +318,9 @@ void CloneSession::gatherFragment(const QByteArray &chunk)
     if (FragmentCount != AnswerLength)
         return;
     FragmentCount = 0;
-    if (BlockIndex + 64 > int(m_readImage.size()))
+    if (BlockIndex + 64 > ReadImage::Size)
         return;
-    std::memcpy(m_readImage.data() + BlockIndex, m_fragmentBuffer.data() + AnswerHeader, 64);
+    m_readImage.store(BlockIndex, QByteArrayView(m_fragmentBuffer.data() + AnswerHeader, 64));
     BlockIndex += 64;
     transmit({Ack});
     // The timer keeps counting from the read request.
@@ -408,7 +407,7 @@ void CloneSession::nextBlock()
     }
     if (ShortBlockPending == 0) {
         transmit({WriteCommand, std::uint8_t(WriteHigh), std::uint8_t(WriteLow), BlockData},
-                 m_writeImage.subspan(BlockData * BlockIndex, BlockData));
+                 m_writeImage.bytes(BlockData * BlockIndex, BlockData));
         BlockIndex += 1;
         WriteLow += 0x10;
         if (WriteLow == 0x100) {
@@ -418,7 +417,7 @@ void CloneSession::nextBlock()
         m_host.letEventsRun();
     } else {
         transmit({WriteCommand, 0x01, 0xF8, ShortBlockData},
-                 m_writeImage.subspan(ShortBlockOffset, ShortBlockData));
+                 m_writeImage.bytes(ShortBlockOffset, ShortBlockData));
         BlockIndex += 1;
         WriteHigh = 2;
         WriteLow = 0;
@@ -461,7 +460,7 @@ void CloneSession::raiseProgress()
     m_host.setProgressPosition(m_progressPosition);
 }
 
-void CloneSession::transmit(std::initializer_list<std::uint8_t> head, std::span<const std::uint8_t> data)
+void CloneSession::transmit(std::initializer_list<std::uint8_t> head, const QByteArray &data)
 {
     std::copy(head.begin(), head.end(), m_transmitBuffer.begin());
     std::copy(data.begin(), data.end(), m_transmitBuffer.begin() + head.size());

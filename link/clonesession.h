@@ -8,6 +8,7 @@
 // one and never have to wait for a real timer.
 
 #include "editors/editorstate.h"
+#include "image/memoryimage.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,7 +16,6 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 
 namespace korvel {
 
@@ -104,8 +104,6 @@ public:
 class CloneSession
 {
 public:
-    static constexpr int ReadImageSize = 1024;
-    static constexpr int WriteImageSize = 784;
     static constexpr int ResponseTimeoutMs = 500;
     /** How long a write session waits for the radio's 'F' after its end message. */
     static constexpr int FinishTimeoutMs = 3000;
@@ -117,10 +115,8 @@ public:
     /** Where the session stands between inputs. */
     enum class Phase { Idle, Running, AskingTimeout };
 
-    /** The session stores read answers into readImage (1024 bytes) and sends blocks of writeImage (784
-     * bytes). */
-    CloneSession(CloneHost &host, std::span<std::uint8_t> readImage,
-                 std::span<const std::uint8_t> writeImage);
+    /** The session stores read answers into readImage and sends the blocks of writeImage. */
+    CloneSession(CloneHost &host, ReadImage &readImage, const WriteImage &writeImage);
 
     /** Starts a write session (toolbar button and the Program menu's write item). */
     void ToolButton6Click();
@@ -181,13 +177,13 @@ private:
     void raiseProgress();
 
     /** Builds a message in the first bytes of the transmit buffer and sends those bytes. */
-    void transmit(std::initializer_list<std::uint8_t> head, std::span<const std::uint8_t> data = {});
+    void transmit(std::initializer_list<std::uint8_t> head, const QByteArray &data = {});
     /** Sends the first count bytes of the transmit buffer as they stand. */
     void transmitBuffer(int count);
 
     CloneHost &m_host;
-    std::span<std::uint8_t> m_readImage;
-    std::span<const std::uint8_t> m_writeImage;
+    ReadImage &m_readImage;
+    const WriteImage &m_writeImage;
 
     Phase m_phase = Phase::Idle;
     bool m_timerRunning = false;

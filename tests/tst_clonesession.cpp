@@ -159,8 +159,8 @@ class TestCloneSession : public QObject
     Q_OBJECT
 
     std::unique_ptr<FakeHost> host;
-    std::array<std::uint8_t, 1024> readImage{};
-    std::array<std::uint8_t, 784> writeImage{};
+    ReadImage readImage;
+    WriteImage writeImage;
     std::unique_ptr<CloneSession> session;
     Radio radio;
 
@@ -201,9 +201,9 @@ private slots:
     void init()
     {
         host = std::make_unique<FakeHost>();
-        readImage.fill(0);
-        for (int i = 0; i < 784; ++i)
-            writeImage[i] = std::uint8_t(i * 13 + 1);
+        readImage = ReadImage();
+        for (int i = 0; i < WriteImage::Size; ++i)
+            writeImage.setByteAtPosition(i, std::uint8_t(i * 13 + 1));
         session = std::make_unique<CloneSession>(*host, readImage, writeImage);
         radio = Radio();
         radio.memory = pattern1024();
@@ -242,7 +242,7 @@ void TestCloneSession::readSessionFillsImageThenDecodes()
     QVERIFY(host->log.contains(QStringLiteral("caption:从对讲机读取数据")));
     runRadio();
 
-    QCOMPARE(readImage, radio.memory);
+    QCOMPARE(readImage.toByteArray(), QByteArray(reinterpret_cast<const char *>(radio.memory.data()), 1024));
     QList<QByteArray> requests;
     for (const QByteArray &message : host->sent)
         if (message.at(0) == 'R')
@@ -281,9 +281,7 @@ void TestCloneSession::writeSessionSendsBlocksInOrder()
     for (const QByteArray &block : blocks)
         dataBytes += int(block.size()) - 4;
     QCOMPARE(dataBytes, 776);
-    const auto image = [&](int from, int count) {
-        return QByteArray(reinterpret_cast<const char *>(writeImage.data()) + from, count);
-    };
+    const auto image = [&](int from, int count) { return writeImage.bytes(from, count); };
     QCOMPARE(blocks.at(0).left(4), QByteArray::fromHex("57000010"));
     QCOMPARE(blocks.at(23).left(4), QByteArray::fromHex("57017010"));
     QCOMPARE(blocks.at(24), QByteArray::fromHex("5701b810") + image(384, 16)); // 25th skips 0x180-0x1B7
@@ -299,7 +297,7 @@ void TestCloneSession::writeSessionSendsBlocksInOrder()
     for (int a = 0; a < 1024; ++a) {
         const bool untouched = (a >= 0x180 && a < 0x1B8) || a >= 0x340;
         const int position = a < 0x180 ? a : a < 0x200 ? a - 0x38 : a - 0x30;
-        QCOMPARE(radio.memory[a], untouched ? before[a] : writeImage[position]);
+        QCOMPARE(radio.memory[a], untouched ? before[a] : writeImage.byteAtPosition(position));
     }
     QCOMPARE(host->encodedModels, QList<int>{1});
     QCOMPARE(host->progressPositions.last(), 50);
@@ -335,7 +333,7 @@ void TestCloneSession::readAnswerPieces()
     const qsizetype sentBefore = host->sent.size();
     for (const QByteArray &piece : pieces)
         session->Comm1ReceiveData(piece);
-    QCOMPARE(readImage[0] == 0xA5 && readImage[63] == 0xA5, stored);
+    QCOMPARE(readImage.byte(0) == 0xA5 && readImage.byte(63) == 0xA5, stored);
     QCOMPARE(session->BlockIndex, stored ? 64 : 0);
     QCOMPARE(host->sent.size(), sentBefore + (stored ? 1 : 0));
     if (stored) {
