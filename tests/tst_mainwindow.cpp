@@ -1,0 +1,236 @@
+#include "testenv.h"
+
+#include "app/ui/messagebox.h"
+#include "app/ui/tform1.h"
+#include "editors/ui/txstringgrid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+using namespace korvel;
+using namespace korvel::ui;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void menus_data();
+    void menus();
+    void hiddenMenusStayHidden();
+    void hiddenPrintItemKeepsCtrlP();
+    void toolbar_data();
+    void toolbar();
+    void windowAndGrid();
+    void statusBar();
+    void activationWritesChannelNumbers();
+
+private:
+    std::unique_ptr<TForm1> m_form;
+    QList<MessageRequest> m_messages;
+};
+
+void TestMainWindow::init()
+{
+    m_messages.clear();
+    setMessageHandler([this](const MessageRequest &request) {
+        m_messages.append(request);
+        return QMessageBox::Ok;
+    });
+    m_form = std::make_unique<TForm1>();
+}
+
+void TestMainWindow::cleanup()
+{
+    m_form.reset();
+    setMessageHandler({});
+}
+
+static QAction *actionNamed(TForm1 &f, const QByteArray &name)
+{
+    const QHash<QByteArray, QAction *> actions = {
+        {"N2", f.N2},
+        {"O1", f.O1},
+        {"S2", f.S2},
+        {"N4", f.N4},
+        {"N5", f.N5},
+        {"X1", f.X1},
+        {"N14", f.N14},
+        {"N15", f.N15},
+        {"DTMF1", f.DTMF1},
+        {"N7", f.N7},
+        {"N8", f.N8},
+        {"N9", f.N9},
+        {"N10", f.N10},
+        {"N11", f.N11},
+        {"N12", f.N12},
+        {"F1", f.F1->menuAction()},
+        {"N13", f.N13->menuAction()},
+        {"N1", f.N1->menuAction()},
+        {"P1", f.P1->menuAction()},
+        {"S1", f.S1->menuAction()},
+        {"H1", f.H1->menuAction()},
+    };
+    return actions.value(name);
+}
+
+void TestMainWindow::menus_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::addColumn<bool>("visible");
+    auto row = [](const char *name, const char *caption, const QKeySequence &key, bool visible) {
+        QTest::newRow(name) << QByteArray(name) << QString::fromUtf8(caption) << key << visible;
+    };
+    row("F1", "文件（&F）", {}, true);
+    row("N2", "新建（&N)", QKeySequence("Ctrl+N"), true);
+    row("O1", "打开（&O）", QKeySequence("Ctrl+O"), true);
+    row("S2", "保存（&S）", QKeySequence("Ctrl+S"), true);
+    row("N4", "打印（&P)", {}, false);
+    row("N5", "打印（&P）", QKeySequence("Ctrl+P"), false);
+    row("X1", "退出（&X）", QKeySequence("Ctrl+X"), true);
+    row("N13", "机型（&M）", {}, false);
+    row("N14", "机型信息（&M）", {}, true);
+    row("N1", "编辑（&E）", {}, true);
+    row("N15", "可选功能（&O）", {}, true);
+    row("DTMF1", "DTMF", {}, true);
+    row("P1", "编程（&P）", {}, true);
+    row("N7", "从对讲机读取数据", QKeySequence("Ctrl+R"), true);
+    row("N8", "向对讲机写入数据", QKeySequence("Ctrl+W"), true);
+    row("S1", "设置&（S）", {}, true);
+    row("N9", "通信端口（&C）", {}, true);
+    row("N10", "语言文件（&L）", {}, false);
+    row("H1", "帮助（&H）", {}, false);
+    row("N11", "帮助主题（&H）", {}, false);
+    row("N12", "关于（&A）", {}, false);
+}
+
+void TestMainWindow::menus()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, shortcut);
+    QFETCH(bool, visible);
+    QAction *action = actionNamed(*m_form, name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(action->shortcut(), shortcut);
+    QCOMPARE(action->isVisible(), visible);
+}
+
+void TestMainWindow::hiddenMenusStayHidden()
+{
+    // The separators sit where the menus put them, and the menu bar order is fixed.
+    QCOMPARE(m_form->F1->actions(), QList<QAction *>({m_form->N2, m_form->O1, m_form->S2, m_form->N3,
+                                                      m_form->N4, m_form->N5, m_form->N6, m_form->X1}));
+    QVERIFY(m_form->N3->isSeparator() && m_form->N6->isSeparator());
+    QCOMPARE(m_form->N1->actions(), QList<QAction *>({m_form->N15, m_form->N17, m_form->DTMF1}));
+    QVERIFY(m_form->N17->isSeparator() && m_form->N16->isSeparator());
+    QCOMPARE(
+        m_form->menuBar()->actions(),
+        QList<QAction *>({m_form->F1->menuAction(), m_form->N13->menuAction(), m_form->N1->menuAction(),
+                          m_form->P1->menuAction(), m_form->S1->menuAction(), m_form->H1->menuAction()}));
+}
+
+void TestMainWindow::hiddenPrintItemKeepsCtrlP()
+{
+    int previews = 0;
+    connect(m_form->N5, &QAction::triggered, this, [&previews] { ++previews; });
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTest::keyClick(m_form->sg1(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(previews, 1);
+    // While a session runs the window is disabled and takes no commands.
+    m_form->setEnabled(false);
+    QTest::keyClick(m_form->sg1(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(previews, 1);
+}
+
+void TestMainWindow::toolbar_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("divider");
+    QTest::newRow("2") << 2 << "新建" << true << false;
+    QTest::newRow("3") << 3 << "打开" << true << false;
+    QTest::newRow("4") << 4 << "保存" << true << false;
+    QTest::newRow("5") << 5 << "" << true << true;
+    QTest::newRow("6") << 6 << "写频" << true << false;
+    QTest::newRow("7") << 7 << "读频" << true << false;
+    QTest::newRow("8") << 8 << "" << true << true;
+    QTest::newRow("9") << 9 << "打印" << false << false;
+    QTest::newRow("10") << 10 << "" << false << true;
+    QTest::newRow("11") << 11 << "帮助" << false << false;
+}
+
+void TestMainWindow::toolbar()
+{
+    QFETCH(int, number);
+    QFETCH(QString, hint);
+    QFETCH(bool, visible);
+    QFETCH(bool, divider);
+    TForm1 &f = *m_form;
+    QAction *buttons[] = {f.ToolButton2, f.ToolButton3, f.ToolButton4, f.ToolButton5,  f.ToolButton6,
+                          f.ToolButton7, f.ToolButton8, f.ToolButton9, f.ToolButton10, f.ToolButton11};
+    QAction *button = buttons[number - 2];
+    QCOMPARE(f.ToolBar1->actions().indexOf(button), number - 2);
+    QCOMPARE(button->isSeparator(), divider);
+    QCOMPARE(button->isVisible(), visible);
+    if (!divider)
+        QCOMPARE(button->toolTip(), hint);
+}
+
+void TestMainWindow::windowAndGrid()
+{
+    TForm1 &f = *m_form;
+    QCOMPARE(f.windowTitle(), QStringLiteral("Korvel写频软件 V1.0"));
+    QCOMPARE(f.height() - f.menuBar()->sizeHint().height(), 460);
+    QCOMPARE(f.width(), 800);
+    QCOMPARE(f.minimumSize(), f.maximumSize());
+    TXStringGrid *grid = f.sg1();
+    QCOMPARE(grid->model()->rowCount(), 17);
+    QCOMPARE(grid->model()->columnCount(), 10);
+    QCOMPARE(grid->rowHeight(5), 21);
+    const int widths[] = {50, 90, 90, 85, 85, 80, 65, 70, 70, 70};
+    for (int col = 0; col < 10; ++col)
+        QCOMPARE(grid->columnWidth(col), widths[col]);
+    QCOMPARE(grid->model()->index(0, 3).data().toString(), QStringLiteral("QT/DQT解码"));
+    // Session buttons can be held down while a session runs; a click does not latch them.
+    QVERIFY(f.ToolButton6->isCheckable() && f.ToolButton7->isCheckable());
+    f.ToolButton6->trigger();
+    QVERIFY(!f.ToolButton6->isChecked());
+}
+
+void TestMainWindow::statusBar()
+{
+    // First start on an empty store: port COM1 in panel 0.
+    QCOMPARE(m_form->statusPanel(0)->text(), QStringLiteral(" COM1"));
+    QCOMPARE(m_form->statusPanel(1)->text(), QStringLiteral("  频率范围 [100-600MHz] "));
+    QVERIFY(m_form->statusPanel(2)->text().startsWith(QLatin1Char(' ')));
+    QCOMPARE(m_form->statusPanel(0)->width(), 60);
+    QCOMPARE(m_form->statusPanel(1)->width(), 160);
+    QCOMPARE(m_form->statusPanel(2)->width(), 150);
+    m_form->state().PortName = QStringLiteral("  /dev/ttyUSB0 ");
+    m_form->state().EnglishMode = -1;
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->statusPanel(0)->text(), QStringLiteral(" /dev/ttyUSB0"), 1000);
+    QCOMPARE(m_form->statusPanel(1)->text(), QStringLiteral("  Frequency [100-600MHz]"));
+}
+
+void TestMainWindow::activationWritesChannelNumbers()
+{
+    m_form->state().editors.sg1.setCell(0, 4, QStringLiteral("x"));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    for (int row = 1; row <= 16; ++row)
+        QCOMPARE(m_form->sg1()->model()->index(row, 0).data().toString(), QString::number(row));
+}
+
+KORVEL_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
