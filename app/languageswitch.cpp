@@ -1,0 +1,63 @@
+#include "app/languageswitch.h"
+
+#include "editors/dtmfsettings.h"
+#include "editors/optionalfeatures.h"
+
+namespace korvel {
+
+using captions::ConversionVariant;
+
+namespace {
+
+void convertChannelTable(ChannelTable &sg1, Language target)
+{
+    for (int row = 1; row < ChannelTable::RowCount; ++row)
+        for (int col = ChannelTable::ColDecode; col <= ChannelTable::ColPttId; ++col)
+            sg1.setCell(col, row, captions::translateChannelValue(col, sg1.cell(col, row), target));
+    // Column 9 ("PTT ID") reads the same in both languages and is left alone.
+    const QStringList &headers = captions::gridHeaders(captions::captionSetOf(target));
+    for (int col = 0; col < ChannelTable::ColPttId; ++col)
+        sg1.setCell(col, 0, headers.at(col));
+}
+
+} // namespace
+
+ConversionResult convertEditors(EditorState &editors, Language target, ConversionVariant variant)
+{
+    convertChannelTable(editors.sg1, target);
+    if (target == Language::English) {
+        captions::copyFeatures(editors.TForm5, editors.TForm4, Language::English);
+        DtmfListsToEnglish(editors.TForm7);
+    } else {
+        captions::copyFeatures(editors.TForm4, editors.TForm5, Language::Chinese);
+        DtmfListsToChinese(editors.TForm7);
+    }
+    return {target, captions::convertedTitles(target, variant)};
+}
+
+ConversionResult ConvertToEnglish(EditorState &editors, ConversionVariant variant)
+{
+    return convertEditors(editors, Language::English, variant);
+}
+
+ConversionResult ConvertToChinese(EditorState &editors, ConversionVariant variant)
+{
+    return convertEditors(editors, Language::Chinese, variant);
+}
+
+LanguageChoice applyLanguageChoice(AppState &state, Language chosen)
+{
+    LanguageChoice choice;
+    if (state.language() == chosen)
+        return choice;
+    choice.changed = true;
+    state.EnglishMode = chosen == Language::English ? -1 : 0; // "all bits set" for English
+    choice.helpWindowTitle = captions::helpWindowToClose(chosen);
+    choice.temp2 = chosen == Language::English ? 1 : 0;
+    choice.conversion = convertEditors(state.editors, chosen, ConversionVariant::LanguageDialog);
+    Button3Click(state.editors.TForm7);
+    refreshFeatureStates(state.editors.features(chosen), chosen);
+    return choice;
+}
+
+} // namespace korvel

@@ -1,0 +1,300 @@
+#include "testenv.h"
+
+#include "app/languageswitch.h"
+#include "editors/vocabulary.h"
+
+using namespace korvel;
+using captions::ConversionVariant;
+
+namespace {
+
+void setRow(ChannelTable &sg1, int row, const QStringList &cells)
+{
+    for (int col = 0; col < cells.size(); ++col)
+        sg1.setCell(col, row, cells.at(col));
+}
+
+QStringList row(const ChannelTable &sg1, int r)
+{
+    QStringList cells;
+    for (int col = 0; col < ChannelTable::ColumnCount; ++col)
+        cells << sg1.cell(col, r);
+    return cells;
+}
+
+} // namespace
+
+class TestLanguageSwitch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void channelValues_data();
+    void channelValues();
+    void headersAfterRoundTrip();
+    void featureCopy_data();
+    void featureCopy();
+    void featureCopyKeepsEnableStates();
+    void dtmfLists();
+    void titlesByVariant();
+    void chooseLanguageInForce();
+    void chooseEnglishThenChinese();
+    void captionTables();
+};
+
+void TestLanguageSwitch::channelValues_data()
+{
+    QTest::addColumn<QStringList>("chinese");
+    QTest::addColumn<QStringList>("english");
+    QTest::newRow("high, wide, yes, off")
+        << QStringList{"1", "145.50000", "145.50000", "无", "无", "高", "宽带", "有", "无", "关"}
+        << QStringList{"1", "145.50000", "145.50000", "None", "None", "High", "Wide", "Yes", "None", "Off"};
+    QTest::newRow("tones and DTMF keep their text")
+        << QStringList{"2", "146.02500", "", "D023N", "67.0", "低", "窄带", "无", "DTMF", "开"}
+        << QStringList{"2", "146.02500", "", "D023N", "67.0", "Low", "Narrow", "No", "DTMF", "On"};
+    QTest::newRow("blanks and unknown texts") << QStringList{"3", " ", "", " ", "", "x", " ", "", "", "?"}
+                                              << QStringList{"3", " ", "", " ", "", "x", " ", "", "", "?"};
+}
+
+void TestLanguageSwitch::channelValues()
+{
+    QFETCH(QStringList, chinese);
+    QFETCH(QStringList, english);
+    EditorState e;
+    setRow(e.sg1, 1, chinese);
+    ConvertToEnglish(e, ConversionVariant::LanguageDialog);
+    QCOMPARE(row(e.sg1, 1), english);
+    ConvertToChinese(e, ConversionVariant::LanguageDialog);
+    QCOMPARE(row(e.sg1, 1), chinese);
+}
+
+void TestLanguageSwitch::headersAfterRoundTrip()
+{
+    EditorState e;
+    ConvertToEnglish(e, ConversionVariant::LanguageDialog);
+    QCOMPARE(row(e.sg1, 0), vocab::channelHeaders(vocab::HeaderSet::English));
+    ConvertToChinese(e, ConversionVariant::LanguageDialog);
+    QCOMPARE(e.sg1.cell(3, 0), QStringLiteral("QT/DQT 解码"));
+    QCOMPARE(e.sg1.cell(4, 0), QStringLiteral("QT/DQT 编码"));
+    QCOMPARE(e.sg1.cell(9, 0), QStringLiteral("PTT ID"));
+
+    // Column 9 is not rewritten: a header there of the other language stays.
+    e.sg1.setCell(9, 0, "PTT");
+    ConvertToEnglish(e, ConversionVariant::Load);
+    QCOMPARE(e.sg1.cell(9, 0), QStringLiteral("PTT"));
+}
+
+void TestLanguageSwitch::featureCopy_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("chinese");
+    QTest::addColumn<QString>("englishBefore");
+    QTest::addColumn<QString>("englishAfter");
+    QTest::newRow("PF1 scan") << "C10"
+                              << "扫描"
+                              << "None"
+                              << "Scan";
+    QTest::newRow("PF2 last entry") << "C11"
+                                    << "暂时删除"
+                                    << "None"
+                                    << "Temporary Delete";
+    QTest::newRow("TOT copied") << "c1"
+                                << "60"
+                                << "15"
+                                << "60";
+    QTest::newRow("TOT unlisted copied") << "c1"
+                                         << "abc"
+                                         << "15"
+                                         << "abc";
+    QTest::newRow("pre-alert off") << "c2"
+                                   << "关"
+                                   << "3"
+                                   << "Off";
+    QTest::newRow("pre-alert digit copied") << "c2"
+                                            << "7"
+                                            << "Off"
+                                            << "7";
+    QTest::newRow("VOX gain unlisted copied") << "c6"
+                                              << "x"
+                                              << "5"
+                                              << "x";
+    QTest::newRow("mic high") << "c4"
+                              << "高"
+                              << "Normal"
+                              << "High";
+    QTest::newRow("mic unlisted leaves target") << "c4"
+                                                << "x"
+                                                << "High"
+                                                << "High";
+    QTest::newRow("voice Chinese") << "c5"
+                                   << "中文"
+                                   << "Off"
+                                   << "Chinese";
+    QTest::newRow("voice English") << "c5"
+                                   << "英文"
+                                   << "Off"
+                                   << "English";
+    QTest::newRow("voice unlisted leaves target") << "c5"
+                                                  << ""
+                                                  << "English"
+                                                  << "English";
+    QTest::newRow("PTT ID both") << "c9"
+                                 << "两者"
+                                 << "BOT"
+                                 << "BOTH";
+    QTest::newRow("PTT ID unlisted leaves target") << "c9"
+                                                   << "BOT"
+                                                   << "EOT"
+                                                   << "EOT";
+    QTest::newRow("embedded message copied") << "Edit3"
+                                             << "你好"
+                                             << ""
+                                             << "你好";
+}
+
+void TestLanguageSwitch::featureCopy()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, chinese);
+    QFETCH(QString, englishBefore);
+    QFETCH(QString, englishAfter);
+    auto field = [&](OptionalFeatures &f) -> QString & {
+        static const QHash<QString, QString OptionalFeatures::*> members = {
+            {"c1", &OptionalFeatures::c1},      {"c2", &OptionalFeatures::c2},
+            {"c4", &OptionalFeatures::c4},      {"c5", &OptionalFeatures::c5},
+            {"c6", &OptionalFeatures::c6},      {"c9", &OptionalFeatures::c9},
+            {"C10", &OptionalFeatures::C10},    {"C11", &OptionalFeatures::C11},
+            {"Edit3", &OptionalFeatures::Edit3}};
+        return f.*members.value(control);
+    };
+    EditorState e;
+    field(e.TForm5) = chinese;
+    field(e.TForm4) = englishBefore;
+    ConvertToEnglish(e, ConversionVariant::LanguageDialog);
+    QCOMPARE(field(e.TForm4), englishAfter);
+    QCOMPARE(field(e.TForm5), chinese); // the source is left as it was
+}
+
+void TestLanguageSwitch::featureCopyKeepsEnableStates()
+{
+    EditorState e;
+    e.TForm5.CheckBox3 = true;
+    e.TForm5.CheckBox1 = true;
+    e.TForm5.CheckBox2 = true;
+    const OptionalFeatures before = e.TForm4;
+    ConvertToEnglish(e, ConversionVariant::LanguageDialog);
+    QVERIFY(e.TForm4.CheckBox3);
+    QVERIFY(e.TForm4.CheckBox2);
+    QCOMPARE(e.TForm4.c6Enabled, before.c6Enabled);
+    QCOMPARE(e.TForm4.CheckBox2Enabled, before.CheckBox2Enabled);
+}
+
+void TestLanguageSwitch::dtmfLists()
+{
+    EditorState e;
+    DtmfSettings &d = e.TForm7;
+    d.cb6 = "A";
+    d.cb7 = "关";
+    d.cb9 = "告警";
+    d.cb8 = "连续";
+    ConvertToEnglish(e, ConversionVariant::LanguageDialog);
+    QCOMPARE(d.cb5, QStringLiteral("D Code"));
+    QCOMPARE(d.cb5Items.first(), QStringLiteral("D Code"));
+    QCOMPARE(d.cb5Items.size(), 17);
+    QCOMPARE(d.cb6, QStringLiteral("A"));
+    QCOMPARE(d.cb6Items, QStringList({"Off", "A", "B", "C", "D", "*", "#"}));
+    QCOMPARE(d.cb7, QStringLiteral("Off"));
+    QCOMPARE(d.cb8, QStringLiteral("Continuous"));
+    QCOMPARE(d.cb8Items, QStringList({"Off", "Normal", "Continuous"}));
+    QCOMPARE(d.cb9, QStringLiteral("Alert"));
+    QCOMPARE(d.cb9Items, QStringList({"Off", "Alert", "ID Code"}));
+    QCOMPARE(d.sg2[0][0], QStringLiteral("NO."));
+    QCOMPARE(d.sg2[1][0], QStringLiteral("Autodial Memory"));
+
+    ConvertToChinese(e, ConversionVariant::LanguageDialog);
+    QCOMPARE(d.cb9, QStringLiteral("告警"));
+    QCOMPARE(d.cb9Items, QStringList({"关", "告警", "ID码"}));
+    QCOMPARE(d.cb8, QStringLiteral("连续"));
+    QCOMPARE(d.cb8Items, QStringList({"关", "常规", "连续"})); // not the design order
+    QCOMPARE(d.cb5, QStringLiteral("D码"));
+    QCOMPARE(d.cb7, QStringLiteral("关"));
+    QCOMPARE(d.cb7Items.size(), 16);
+    QCOMPARE(d.sg2[1][0], QStringLiteral("自动拨号存储器"));
+}
+
+void TestLanguageSwitch::titlesByVariant()
+{
+    EditorState e;
+    QCOMPARE(ConvertToEnglish(e, ConversionVariant::LanguageDialog).titles.windowCaption,
+             QStringLiteral("Torvik Write Freq V1.2"));
+    QCOMPARE(ConvertToChinese(e, ConversionVariant::LanguageDialog).titles.applicationTitle,
+             QStringLiteral("Korvel写频软件 V1.0"));
+    QCOMPARE(ConvertToEnglish(e, ConversionVariant::Load).titles.applicationTitle,
+             QStringLiteral("Meridan Write Freq V1.2"));
+    QCOMPARE(ConvertToChinese(e, ConversionVariant::Load).titles.windowCaption,
+             QStringLiteral("Meridan对讲机写频软件 V1.2"));
+    QCOMPARE(captions::startTitles().windowCaption, QStringLiteral("Korvel写频软件 V1.0"));
+    QCOMPARE(captions::startTitles().applicationTitle, QStringLiteral("ZV写频软件 V1.2"));
+}
+
+void TestLanguageSwitch::chooseLanguageInForce()
+{
+    AppState state;
+    state.editors.sg1.setCell(5, 1, "高");
+    const EditorState before = state.editors;
+    const LanguageChoice choice = applyLanguageChoice(state, Language::Chinese);
+    QVERIFY(!choice.changed);
+    QCOMPARE(state.EnglishMode, 0);
+    QVERIFY(state.editors == before);
+}
+
+void TestLanguageSwitch::chooseEnglishThenChinese()
+{
+    AppState state;
+    state.editors.TForm5.c9 = "发射结束";
+    state.editors.TForm5.CheckBox3 = true;
+    const LanguageChoice english = applyLanguageChoice(state, Language::English);
+    QVERIFY(english.changed);
+    QVERIFY(state.EnglishMode != 0);
+    QCOMPARE(english.temp2, 1);
+    QCOMPARE(english.helpWindowTitle, QStringLiteral("TorvikZV帮助"));
+    QCOMPARE(english.conversion.titles.windowCaption, QStringLiteral("Torvik Write Freq V1.2"));
+    QVERIFY(state.editors.TForm7.captionsEnglish);
+    // The English instance was refreshed from its new values.
+    QCOMPARE(state.editors.TForm4.c9, QStringLiteral("EOT"));
+    QVERIFY(!state.editors.TForm4.Edit1Enabled);
+    QVERIFY(state.editors.TForm4.Edit2Enabled);
+    QVERIFY(state.editors.TForm4.c6Enabled);
+
+    const LanguageChoice chinese = applyLanguageChoice(state, Language::Chinese);
+    QVERIFY(chinese.changed);
+    QCOMPARE(state.EnglishMode, 0);
+    QCOMPARE(chinese.temp2, 0);
+    QCOMPARE(chinese.helpWindowTitle, QStringLiteral("Torvik ZV Help"));
+    QVERIFY(!state.editors.TForm7.captionsEnglish);
+    QCOMPARE(state.editors.TForm5.c9, QStringLiteral("发射结束"));
+}
+
+void TestLanguageSwitch::captionTables()
+{
+    using captions::CaptionSet;
+    const captions::ControlCaption *n5 = captions::findCaption("N5");
+    QVERIFY(n5);
+    QCOMPARE(n5->text(CaptionSet::AtStart), QStringLiteral("打印（&P）"));
+    QCOMPARE(n5->text(CaptionSet::Chinese), QStringLiteral("打印预览(&V)"));
+    QCOMPARE(n5->text(CaptionSet::English), QStringLiteral("Print Preview(&V)"));
+    QCOMPARE(captions::findCaption("ToolButton6")->text(CaptionSet::English), QStringLiteral("Write Freq"));
+    QVERIFY(!captions::findCaption("DTMF1"));
+    QVERIFY(!captions::findCaption("N14"));
+    QCOMPARE(captions::menuCaptions().size(), 18);
+    QCOMPARE(captions::toolButtonHints().size(), 7);
+    for (const captions::ControlCaption &c : captions::menuCaptions()) {
+        QVERIFY2(!c.atStart.isEmpty() && !c.chinese.isEmpty() && !c.english.isEmpty(), qPrintable(c.control));
+        QVERIFY2(!c.chinese.contains(u'（'),
+                 qPrintable(c.control)); // the conversion writes ASCII parentheses
+    }
+    QCOMPARE(captions::languageDialogCaptions(Language::English).label1, QStringLiteral("Language Modal"));
+    QCOMPARE(captions::languageDialogCaptions(Language::Chinese).shownEntry, QStringLiteral("中文"));
+}
+
+KORVEL_TEST_MAIN(TestLanguageSwitch)
+#include "tst_languageswitch.moc"
