@@ -1,0 +1,486 @@
+#include "image/transfer.h"
+
+#include "editors/vocabulary.h"
+#include "image/codecs.h"
+#include "image/layout.h"
+#include "image/transfertables.h"
+
+#include <cmath>
+
+namespace korvel {
+
+namespace {
+
+using namespace transfer;
+using Col = ChannelTable::Column;
+namespace ch = layout::channel;
+
+// Positions in the pick lists of channel table columns 5-9 (vocab::channelEntries).
+constexpr int PowerHigh = 0, PowerLow = 1;
+constexpr int BandWide = 0, BandNarrow = 1;
+constexpr int ScanYes = 0, ScanNo = 1;
+constexpr int SignalNone = 0, SignalDtmf = 1;
+constexpr int PttIdOff = 0, PttIdOn = 1;
+
+// Positions in the stun type list (vocab::dtmfEntries(Cb10)).
+constexpr int StunTxInhibit = 0, StunTxRxInhibit = 1;
+
+QString channelWord(int column, int entry, Language language)
+{
+    return vocab::channelEntries(column, language).at(entry);
+}
+
+const QStringList &entriesOf(vocab::Feature list, Language language)
+{
+    return vocab::featureEntries(list, language);
+}
+
+const QStringList &entriesOf(vocab::DtmfList list, Language language)
+{
+    return vocab::dtmfEntries(list, language);
+}
+
+TransferFailure::Editor editorOf(const OptionalFeatures &)
+{
+    return TransferFailure::Editor::OptionalFeatures;
+}
+
+TransferFailure::Editor editorOf(const DtmfSettings &)
+{
+    return TransferFailure::Editor::Dtmf;
+}
+
+// --- Decode ------------------------------------------------------------------
+
+void decodeChannel(const ReadImage &image, ChannelTable &sg1, int row, Language language)
+{
+    const int base = layout::channelAddress(row);
+    const std::uint32_t rx = image.dword(base + ch::RxFrequency);
+    if (rx == layout::NoFrequency) {
+        for (int col = Col::ColRx; col <= Col::ColPttId; ++col)
+            sg1.setCell(col, row, QString());
+        return;
+    }
+    sg1.setCell(Col::ColRx, row, frequencyText(rx));
+    const std::uint32_t tx = image.dword(base + ch::TxFrequency);
+    sg1.setCell(Col::ColTx, row, tx == layout::NoFrequency ? QString() : frequencyText(tx));
+
+    // A tone code without a text leaves the cell as it was.
+    if (const auto text = toneText(image.word(base + ch::RxTone), language))
+        sg1.setCell(Col::ColDecode, row, *text);
+    if (const auto text = toneText(image.word(base + ch::TxTone), language))
+        sg1.setCell(Col::ColEncode, row, *text);
+
+    const std::uint8_t signalling = image.byte(base + ch::Signalling);
+    const std::uint8_t powerBandwidth = image.byte(base + ch::PowerBandwidth);
+    const std::uint8_t pttIdTransmit = image.byte(base + ch::PttIdTransmit);
+    sg1.setCell(
+        Col::ColSignal, row,
+        channelWord(Col::ColSignal, signalling & ch::SignallingDtmf ? SignalDtmf : SignalNone, language));
+    sg1.setCell(
+        Col::ColBandwidth, row,
+        channelWord(Col::ColBandwidth, powerBandwidth & ch::WideBit ? BandWide : BandNarrow, language));
+    sg1.setCell(
+        Col::ColPower, row,
+        channelWord(Col::ColPower, powerBandwidth & ch::HighPowerBit ? PowerHigh : PowerLow, language));
+    sg1.setCell(Col::ColPttId, row,
+                channelWord(Col::ColPttId, pttIdTransmit & ch::PttIdOnBit ? PttIdOn : PttIdOff, language));
+    // The no-transmit bit wins over whatever the transmit frequency says.
+    if (pttIdTransmit & ch::NoTxBit)
+        sg1.setCell(Col::ColTx, row, QString());
+}
+
+template <typename Dialog, typename ListId>
+void decodeList(const ReadImage &image, Dialog &dialog, const ListField<Dialog, ListId> &field,
+                Language language)
+{
+    const std::vector<int> &stored = field.storedFor(language);
+    const QStringList &entries = entriesOf(field.list, language);
+    for (size_t entry = 0; entry < stored.size(); ++entry) {
+        if (stored[entry] == image.byte(field.address)) {
+            dialog.*field.control = entries.at(int(entry));
+            return;
+        }
+    }
+    if (field.fallback == Fallback::FirstEntry)
+        dialog.*field.control = entries.first();
+}
+
+template <typename Dialog, typename ListId>
+void decodeNumber(const ReadImage &image, Dialog &dialog, const NumberField<Dialog, ListId> &field,
+                  Language language)
+{
+    const int value = image.byte(field.address);
+    dialog.*field.control = value == 0 && field.zeroIsFirstEntry ? entriesOf(field.list, language).first()
+                                                                 : QString::number(value * field.scale);
+}
+
+template <typename Dialog>
+void decodeCheck(const ReadImage &image, Dialog &dialog, const CheckField<Dialog> &field)
+{
+    const std::uint8_t value = image.byte(field.address);
+    if (value == 0)
+        dialog.*field.control = false;
+    else if (value == 1 || field.anyNonZeroChecks)
+        dialog.*field.control = true;
+}
+
+template <typename Dialog, typename Lists, typename Numbers, typename Checks>
+void decodeControls(const ReadImage &image, Dialog &dialog, const Lists &lists, const Numbers &numbers,
+                    const Checks &checks, Language language)
+{
+    for (const auto &field : lists)
+        decodeList(image, dialog, field, language);
+    for (const auto &field : numbers)
+        decodeNumber(image, dialog, field, language);
+    for (const auto &field : checks)
+        decodeCheck(image, dialog, field);
+}
+
+void decodeScanColumn(const ReadImage &image, ChannelTable &sg1, Language language)
+{
+    for (int row = 1; row <= layout::ChannelCount; ++row) {
+        const int maskAddress = row <= 8 ? layout::ScanMaskLow : layout::ScanMaskHigh;
+        const bool inScan = image.byte(maskAddress) >> ((row - 1) % 8) & 1;
+        // A row without receive frequency is no channel and has no scan setting.
+        sg1.setCell(Col::ColScan, row,
+                    isBlank(sg1.cell(Col::ColRx, row))
+                        ? QString()
+                        : channelWord(Col::ColScan, inScan ? ScanYes : ScanNo, language));
+    }
+}
+
+void decodeStunType(const ReadImage &image, DtmfSettings &dtmf, Language language)
+{
+    const QStringList &entries = vocab::dtmfEntries(vocab::DtmfList::Cb10, language);
+    switch (image.byte(layout::StunType)) {
+    case layout::StunTxInhibit:
+        dtmf.Cb10 = entries.at(StunTxInhibit);
+        break;
+    case layout::StunTxRxInhibit:
+    case layout::StunTypeUnset:
+        dtmf.Cb10 = entries.at(StunTxRxInhibit);
+        break;
+    default:
+        break; // any other byte leaves the control
+    }
+}
+
+// --- Encode -------------------------------------------------------------------------
+
+/** One encode run: writes the image and collects every text that does not convert. */
+class Encoder
+{
+public:
+    Encoder(const ReadImage &readImage, WriteImage &image, Language language)
+        : m_read(readImage), m_image(image), m_language(language)
+    {
+    }
+
+    QList<TransferFailure> failures() const { return m_failures; }
+
+    void channel(const ChannelTable &sg1, int row)
+    {
+        const int base = layout::channelAddress(row);
+        const QString rxText = sg1.cell(Col::ColRx, row);
+        if (isBlank(rxText)) {
+            m_image.fillAt(base, base + layout::ChannelRecordSize - 1, layout::Unused);
+            return;
+        }
+        const QString txText = sg1.cell(Col::ColTx, row);
+        const bool noTx = isBlank(txText);
+        frequency(sg1, row, Col::ColRx, base + ch::RxFrequency);
+        if (noTx)
+            m_image.setDwordAt(base + ch::TxFrequency, layout::NoFrequency);
+        else
+            frequency(sg1, row, Col::ColTx, base + ch::TxFrequency);
+        tone(sg1, row, Col::ColDecode, base + ch::RxTone);
+        tone(sg1, row, Col::ColEncode, base + ch::TxTone);
+
+        const auto is = [&](int col, int entry) {
+            return sg1.cell(col, row) == channelWord(col, entry, m_language);
+        };
+        m_image.setByteAt(base + ch::Signalling,
+                          is(Col::ColSignal, SignalDtmf) ? ch::SignallingDtmf : ch::SignallingNone);
+        // Only the current language's words count: an English "High" in Chinese mode is low power.
+        std::uint8_t powerBandwidth = is(Col::ColPower, PowerHigh) ? ch::HighNarrow : ch::LowNarrow;
+        if (is(Col::ColBandwidth, BandWide))
+            powerBandwidth |= ch::WideBit;
+        m_image.setByteAt(base + ch::PowerBandwidth, powerBandwidth);
+        // Any text but the off word turns PTT ID on.
+        std::uint8_t pttIdTransmit = is(Col::ColPttId, PttIdOff) ? 0 : ch::PttIdOnBit;
+        pttIdTransmit |= noTx ? ch::WithoutTx : ch::WithTx;
+        m_image.setByteAt(base + ch::PttIdTransmit, pttIdTransmit);
+        m_image.setByteAt(base + ch::Carried, m_read.byte(base + ch::Carried));
+    }
+
+    void scanMask(const ChannelTable &sg1)
+    {
+        std::uint8_t masks[2] = {0, 0};
+        for (int row = 1; row <= layout::ChannelCount; ++row) {
+            if (sg1.cell(Col::ColScan, row) == channelWord(Col::ColScan, ScanYes, m_language))
+                masks[(row - 1) / 8] |= std::uint8_t(1 << ((row - 1) % 8));
+        }
+        m_image.setByteAt(layout::ScanMaskLow, masks[0]);
+        m_image.setByteAt(layout::ScanMaskHigh, masks[1]);
+    }
+
+    template <typename Dialog, typename Lists, typename Numbers, typename Checks>
+    void controls(const Dialog &dialog, const Lists &lists, const Numbers &numbers, const Checks &checks)
+    {
+        for (const auto &field : lists)
+            list(dialog, field);
+        for (const auto &field : numbers)
+            number(dialog, field);
+        for (const auto &field : checks)
+            m_image.setByteAt(field.address, dialog.*field.control ? 1 : 0);
+    }
+
+    template <typename Dialog>
+    void text(const Dialog &dialog, const char *control, const layout::TextField &field, const QString &text)
+    {
+        const ConversionError error = writeText(m_image, field, text);
+        if (error != ConversionError::None)
+            m_failures.append({editorOf(dialog), 0, 0, QString::fromLatin1(control), text, error});
+    }
+
+    void autodial(const DtmfSettings &dtmf)
+    {
+        for (int memory = 1; memory <= layout::AutodialCount; ++memory) {
+            const QString digits = dtmf.autodial(memory);
+            const ConversionError error =
+                writeText(m_image, layout::autodialField(memory), isBlank(digits) ? QString() : digits);
+            if (error != ConversionError::None)
+                m_failures.append(
+                    {TransferFailure::Editor::Dtmf, memory, 1, QStringLiteral("sg2"), digits, error});
+        }
+    }
+
+    void stunType(const DtmfSettings &dtmf)
+    {
+        const QStringList &entries = vocab::dtmfEntries(vocab::DtmfList::Cb10, m_language);
+        std::uint8_t type = layout::StunTypeUnset;
+        if (dtmf.Cb10Enabled && dtmf.Cb10 == entries.at(StunTxInhibit))
+            type = layout::StunTxInhibit;
+        else if (dtmf.Cb10Enabled && dtmf.Cb10 == entries.at(StunTxRxInhibit))
+            type = layout::StunTxRxInhibit;
+        m_image.setByteAt(layout::StunType, type);
+    }
+
+private:
+    void frequency(const ChannelTable &sg1, int row, int col, int address)
+    {
+        const QString text = sg1.cell(col, row);
+        const Converted<std::uint32_t> code = frequencyCode(text);
+        if (code.ok())
+            m_image.setDwordAt(address, code.value);
+        else
+            m_failures.append({TransferFailure::Editor::ChannelTable, row, col, QString(), text, code.error});
+    }
+
+    void tone(const ChannelTable &sg1, int row, int col, int address)
+    {
+        const QString text = sg1.cell(col, row);
+        const Converted<std::uint16_t> code = toneCode(text);
+        if (code.ok())
+            m_image.setWordAt(address, code.value);
+        else
+            m_failures.append({TransferFailure::Editor::ChannelTable, row, col, QString(), text, code.error});
+    }
+
+    template <typename Dialog, typename ListId>
+    void list(const Dialog &dialog, const ListField<Dialog, ListId> &field)
+    {
+        const int entry = entriesOf(field.list, m_language).indexOf(dialog.*field.control);
+        if (entry >= 0)
+            m_image.setByteAt(field.address, std::uint8_t(field.storedFor(m_language).at(entry)));
+        else if (field.fallback == Fallback::FirstEntry)
+            m_image.setByteAt(field.address, std::uint8_t(field.storedFor(m_language).front()));
+        // Otherwise the byte keeps the value the write image held.
+    }
+
+    template <typename Dialog, typename ListId>
+    void number(const Dialog &dialog, const NumberField<Dialog, ListId> &field)
+    {
+        const QString text = dialog.*field.control;
+        const Converted<std::uint8_t> value = storedNumber(text, field);
+        if (value.ok())
+            m_image.setByteAt(field.address, value.value);
+        else
+            m_failures.append({editorOf(dialog), 0, 0, QString::fromLatin1(field.name), text, value.error});
+    }
+
+    template <typename Dialog, typename ListId>
+    Converted<std::uint8_t> storedNumber(const QString &text, const NumberField<Dialog, ListId> &field) const
+    {
+        using Result = Converted<std::uint8_t>;
+        if (field.zeroIsFirstEntry && text == entriesOf(field.list, m_language).first())
+            return {0};
+        bool ok = false;
+        qlonglong value = 0;
+        if (field.division == Division::Integer) {
+            value = text.toLongLong(&ok, 10);
+            if (!ok)
+                return Result::failure(ConversionError::NotANumber);
+            value /= field.scale;
+        } else {
+            const double number = text.toDouble(&ok);
+            if (!ok || !std::isfinite(number))
+                return Result::failure(ConversionError::NotANumber);
+            // The quotient, printed with 15 significant digits, must read back as an integer.
+            value = QString::number(number / field.scale, 'g', 15).toLongLong(&ok);
+            if (!ok)
+                return Result::failure(ConversionError::NotWholeNumber);
+        }
+        if (value < 0 || value > 0xFF)
+            return Result::failure(ConversionError::OutOfRange);
+        return {std::uint8_t(value)};
+    }
+
+    const ReadImage &m_read;
+    WriteImage &m_image;
+    Language m_language;
+    QList<TransferFailure> m_failures;
+};
+
+void writeFixed(WriteImage &image, const auto &fixedBytes)
+{
+    for (const layout::FixedByte &fixed : fixedBytes)
+        image.setByteAt(fixed.address, fixed.value);
+}
+
+} // namespace
+
+void decodeImage(const ReadImage &image, EditorState &editors, Language language)
+{
+    for (int row = 1; row <= layout::ChannelCount; ++row)
+        decodeChannel(image, editors.sg1, row, language);
+
+    DtmfSettings &dtmf = editors.TForm7;
+    OptionalFeatures &features = editors.features(language);
+    decodeControls(image, dtmf, dtmfLists(), dtmfNumbers(), dtmfChecks(), language);
+    // The ID code is read like every other text field: before the first 0xFF.
+    dtmf.Edit1 = readText(image, layout::IdCodeField);
+    decodeControls(image, features, featureLists(), featureNumbers(), featureChecks(), language);
+    features.Edit1 = readText(image, layout::PttIdBeginField);
+    features.Edit2 = readText(image, layout::PttIdEndField);
+    decodeScanColumn(image, editors.sg1, language);
+    dtmf.Edit2 = readText(image, layout::StunCodeField);
+    decodeStunType(image, dtmf, language);
+    for (int memory = 1; memory <= layout::AutodialCount; ++memory)
+        dtmf.setAutodial(memory, readText(image, layout::autodialField(memory)));
+    features.Edit3 = readText(image, layout::MessageLine1Field);
+    features.Edit4 = readText(image, layout::MessageLine2Field);
+}
+
+QList<TransferFailure> encodeImage(const EditorState &editors, const ReadImage &readImage, int modelCode,
+                                   WriteImage &writeImage, Language language)
+{
+    Encoder encoder(readImage, writeImage, language);
+    const DtmfSettings &dtmf = editors.TForm7;
+    const OptionalFeatures &features = editors.features(language);
+
+    writeImage.fillAt(layout::HeadFirst, layout::HeadLast, layout::Unused);
+    for (int row = 1; row <= layout::ChannelCount; ++row)
+        encoder.channel(editors.sg1, row);
+
+    encoder.controls(dtmf, dtmfLists(), dtmfNumbers(), dtmfChecks());
+    writeFixed(writeImage, layout::SettingsFixed);
+    encoder.text(dtmf, "Edit1", layout::IdCodeField, dtmf.Edit1);
+    encoder.controls(features, featureLists(), featureNumbers(), featureChecks());
+    encoder.text(features, "Edit1", layout::PttIdBeginField, features.Edit1);
+    encoder.text(features, "Edit2", layout::PttIdEndField, features.Edit2);
+
+    writeFixed(writeImage, layout::FixedBlock);
+    for (int address = layout::CarriedFirst; address <= layout::CarriedLast; ++address)
+        writeImage.setByteAt(address, readImage.byte(address));
+    encoder.scanMask(editors.sg1);
+
+    if (modelCode == 1 || modelCode == 2) {
+        const auto &block = layout::ModelBlocks[modelCode - 1];
+        for (int i = 0; i < layout::ModelBlockSize; ++i)
+            writeImage.setByteAt(layout::ModelBlock + i, block[i]);
+    }
+
+    writeImage.fillAt(layout::StunAreaFirst, layout::StunAreaLast, layout::Unused);
+    for (int position = layout::UnsentFirst; position <= layout::UnsentLast; ++position)
+        writeImage.setByteAtPosition(position, layout::Unused);
+    encoder.text(dtmf, "Edit2", layout::StunCodeField, isBlank(dtmf.Edit2) ? QString() : dtmf.Edit2);
+    encoder.stunType(dtmf);
+
+    encoder.autodial(dtmf);
+    writeImage.fillAt(layout::SpareFirst, layout::SpareLast, layout::Unused);
+
+    // The Chinese procedure treats a message line of one blank as empty; the
+    // English one writes the blank.
+    auto messageLine = [language](const QString &line) {
+        return language == Language::Chinese && isBlank(line) ? QString() : line;
+    };
+    encoder.text(features, "Edit3", layout::MessageLine1Field, messageLine(features.Edit3));
+    encoder.text(features, "Edit4", layout::MessageLine2Field, messageLine(features.Edit4));
+    return encoder.failures();
+}
+
+QList<TransferFailure> validateForWrite(const EditorState &editors, Language language)
+{
+    ReadImage scratchRead;
+    WriteImage scratchWrite;
+    return encodeImage(editors, scratchRead, 0, scratchWrite, language);
+}
+
+QString describeFailure(const TransferFailure &failure, Language language)
+{
+    const bool english = language == Language::English;
+    QString place;
+    switch (failure.editor) {
+    case TransferFailure::Editor::ChannelTable: {
+        const auto headers = english ? vocab::HeaderSet::English : vocab::HeaderSet::Chinese;
+        place = (english ? QStringLiteral("Channel %1, %2") : QStringLiteral("信道 %1，%2"))
+                    .arg(failure.row)
+                    .arg(vocab::channelHeaders(headers).at(failure.column));
+        break;
+    }
+    case TransferFailure::Editor::OptionalFeatures:
+        place = (english ? QStringLiteral("Optional Features, %1") : QStringLiteral("可选功能，%1"))
+                    .arg(failure.control);
+        break;
+    case TransferFailure::Editor::Dtmf:
+        if (failure.control == QLatin1String("sg2"))
+            place = (english ? QStringLiteral("DTMF, Autodial Memory %1")
+                             : QStringLiteral("DTMF，自动拨号存储器 %1"))
+                        .arg(failure.row);
+        else
+            place = (english ? QStringLiteral("DTMF, %1") : QStringLiteral("DTMF，%1")).arg(failure.control);
+        break;
+    }
+
+    QString reason;
+    switch (failure.error) {
+    case ConversionError::None:
+        break;
+    case ConversionError::NotANumber:
+        reason = english ? QStringLiteral("is not a number") : QStringLiteral("不是有效的数字");
+        break;
+    case ConversionError::NotWholeNumber:
+        reason = english ? QStringLiteral("has too many decimals") : QStringLiteral("小数位数不正确");
+        break;
+    case ConversionError::NotOctal:
+        reason = english ? QStringLiteral("is not a DQT code (digits 0 to 7)")
+                         : QStringLiteral("不是有效的DQT码（数字0-7）");
+        break;
+    case ConversionError::OutOfRange:
+        reason = english ? QStringLiteral("is out of range") : QStringLiteral("超出范围");
+        break;
+    case ConversionError::TooLong:
+        reason = english ? QStringLiteral("is too long") : QStringLiteral("太长");
+        break;
+    case ConversionError::NotEncodable:
+        reason = english ? QStringLiteral("holds characters the radio cannot store")
+                         : QStringLiteral("含有电台无法保存的字符");
+        break;
+    }
+    return english ? QStringLiteral("%1: \"%2\" %3").arg(place, failure.text, reason)
+                   : QStringLiteral("%1：“%2”%3").arg(place, failure.text, reason);
+}
+
+} // namespace korvel
