@@ -1,6 +1,8 @@
 #include "testenv.h"
 
 #include "app/ui/messagebox.h"
+#include "app/ui/tform1.h"
+#include "editors/ui/txstringgrid.h"
 #include "editors/vocabulary.h"
 #include "print/ui/tform12.h"
 #include "print/ui/tform8.h"
@@ -75,6 +77,7 @@ private slots:
     void sameRowsAgainAfterPrinting();
     void aboutBox_data();
     void aboutBox();
+    void mainWindowCommands();
 };
 
 void TestPrintPreview::init()
@@ -298,6 +301,40 @@ void TestPrintPreview::aboutBox()
         about.Button1->click();
     });
     QCOMPARE(about.exec(), int(QDialog::Accepted));
+}
+
+void TestPrintPreview::mainWindowCommands()
+{
+    TForm1 form1;
+    form1.createDialogs();
+    form1.state().editors.sg1.setCell(ChannelTable::ColRx, 3, "146.52000");
+    QWidget dtmf;
+    dtmf.setObjectName("TForm7");
+    dtmf.show();
+    form1.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form1));
+
+    // Ctrl+P on the hidden item opens the preview in place of the main window.
+    QTest::keyClick(form1.sg1(), Qt::Key_P, Qt::ControlModifier);
+    TForm8 *preview = form1.printPreview();
+    QVERIFY(preview && preview->isVisible());
+    QVERIFY(!form1.isVisible());
+    QVERIFY(!dtmf.isVisible());
+    QCOMPARE(preview->report().feed().PrintCount, 1);
+    QCOMPARE(preview->report().feed().PrintList[0], 3);
+    QCOMPARE(preview->previewArea()->pageCount(), 1);
+    preview->BitBtn10->click();
+    QVERIFY(form1.isVisible());
+    QVERIFY(!preview->isVisible());
+
+    // The hidden About item shows the about box modally.
+    bool shown = false;
+    QTimer::singleShot(0, &form1, [&] {
+        shown = form1.aboutBox()->isVisible();
+        form1.aboutBox()->accept();
+    });
+    form1.N12->trigger();
+    QVERIFY(shown);
 }
 
 KORVEL_TEST_MAIN(TestPrintPreview)

@@ -3,6 +3,8 @@
 #include "app/keyfilter.h"
 #include "app/ui/messagebox.h"
 #include "editors/ui/txstringgrid.h"
+#include "print/ui/tform12.h"
+#include "print/ui/tform8.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -253,11 +255,15 @@ void TForm1::createDialogs()
     // 4. TForm5  optional features (Chinese)
     // 5. TForm7  DTMF settings
     // 6. TForm8  print preview
-    // 7. TForm9  channel list report
+    // 7. TForm9  channel list report (held by the preview, which runs it)
     // 8. TForm10
     // 9. TForm11
     // 10. TForm12 about box
     // 11. TForm2  progress window
+    m_form8 = new TForm8(m_state, this, this);
+    m_form8->setWindowFlag(Qt::Window);
+    m_form8->setCommitEdits([this] { focusNextChild(); });
+    m_form12 = new TForm12(m_state, this);
 }
 
 void TForm1::FormActivate()
@@ -390,14 +396,40 @@ void TForm1::N11Click() {}
 void TForm1::N2Click() {}          // New: channel table editor
 void TForm1::O1Click() {}          // Open: data file
 void TForm1::S2Click() {}          // Save: data file
-void TForm1::N4Click() {}          // Print: channel list
-void TForm1::N5Click() {}          // Print preview
 void TForm1::N9Click() {}          // Port dialog
 void TForm1::N10Click() {}         // Language dialog
-void TForm1::N12Click() {}         // About box
 void TForm1::N15Click() {}         // Optional features dialog
 void TForm1::DTMF1Click() {}       // DTMF dialog
 void TForm1::ToolButton6Click() {} // Write session
 void TForm1::ToolButton7Click() {} // Read session
+
+// Printing: the preview window runs the preview and the print commands.
+void TForm1::N4Click()
+{
+    if (m_form8)
+        m_form8->N4Click();
+}
+
+void TForm1::N5Click()
+{
+    if (!m_form8)
+        return;
+    // The settings dialogs are hidden while the preview shows, in either language.
+    QList<QWidget *> dialogs;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        const QString name = window->objectName();
+        if (name == QLatin1String("TForm4") || name == QLatin1String("TForm5") ||
+            name == QLatin1String("TForm7"))
+            dialogs << window;
+    }
+    m_form8->setDialogs(dialogs);
+    m_form8->N5Click();
+}
+
+void TForm1::N12Click()
+{
+    if (m_form12)
+        m_form12->exec();
+}
 
 } // namespace korvel::ui

@@ -18,6 +18,8 @@ class QToolBar;
 namespace korvel::ui {
 
 class TXStringGrid;
+class TForm8;
+class TForm12;
 
 /** Sets the application title (used as the caption of caption-less message dialogs). */
 void setApplicationTitle(const QString &title);
@@ -45,6 +47,11 @@ public:
 
     /** Creates the dialogs that exist only after the password was accepted, in their fixed order. */
     void createDialogs();
+
+    /** The print preview window (exists after createDialogs). */
+    TForm8 *printPreview() const { return m_form8; }
+    /** The about box (exists after createDialogs). */
+    TForm12 *aboutBox() const { return m_form12; }
 
     /** Panel `index` (0-2) of the status bar. */
     QLabel *statusPanel(int index) const;
@@ -116,6 +123,8 @@ private:
     TXStringGrid *m_sg1 = nullptr;
     QLabel *m_panels[3] = {};
     QShortcut *m_printShortcut = nullptr;
+    TForm8 *m_form8 = nullptr;
+    TForm12 *m_form12 = nullptr;
     bool m_centred = false;
     bool m_replayingKey = false;
 };
