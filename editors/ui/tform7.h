@@ -1,0 +1,58 @@
+#pragma once
+// The DTMF settings dialog: one instance for both languages, a view bound to
+// the DtmfSettings of the application state. Its lists, grid headers and
+// captions follow that data, which the language switch rewrites in place.
+
+#include "app/appstate.h"
+#include "editors/keyrules.h"
+
+#include "editors/ui/settingsdialog.h"
+#include <QHash>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace korvel::ui {
+
+class KeyPreview;
+class PickList;
+
+class TForm7 : public SettingsDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm7(AppState &state, QWidget *parent = nullptr);
+
+    void reload() override;
+
+    /** The Default button: restores the defaults of the current language. */
+    void Button1Click();
+    /** The caption exchange: swaps every caption with its second text. */
+    void Button3Click();
+
+    // Controls, named as in the design.
+    PickList *cb1, *cb2, *cb3, *cb4, *cb5, *cb6, *cb7, *cb8, *cb9, *Cb10;
+    QCheckBox *CheckB1, *CheckB2;
+    QLineEdit *Edit1, *Edit2;
+    QTableWidget *sg2;
+    QPushButton *Button1, *Button2;
+
+protected:
+    bool event(QEvent *event) override;
+    void leaveControl(QWidget *control) override;
+
+private:
+    void buildControls();
+    void applyCaptions();
+    void reloadGrid();
+    keys::KeyDecision keyRule(QWidget *receiver, QChar ch) const;
+
+    AppState &m_state;
+    DtmfSettings &m_data;
+    QHash<QString, QWidget *> m_captioned;
+    KeyPreview *m_keys = nullptr;
+};
+
+} // namespace korvel::ui

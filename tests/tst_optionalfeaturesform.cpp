@@ -1,0 +1,284 @@
+#include "testenv.h"
+
+#include "editors/optionalfeatures.h"
+#include "editors/ui/optionalfeaturesform.h"
+#include "editors/ui/picklist.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace korvel;
+using korvel::ui::OptionalFeaturesForm;
+
+namespace {
+/** Types `text` into whatever control has the keyboard focus, one key at a time. */
+void typeIntoFocus(const QString &text)
+{
+    for (QChar ch : text)
+        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+}
+
+void focus(QWidget *w)
+{
+    w->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), w);
+}
+
+/** Clicks a check box on its box, where a click toggles it. */
+void click(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+/** Picks entry `index` of a list with the arrow keys, as a user would. */
+void pick(ui::PickList *list, int index)
+{
+    focus(list);
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentIndex(), index);
+}
+} // namespace
+
+class TestOptionalFeaturesForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void designState_data();
+    void designState();
+    void defaultsAfterButton1Click_data();
+    void defaultsAfterButton1Click();
+    void c9EnableTable_data();
+    void c9EnableTable();
+    void disabledEditKeepsText();
+    void emptyPttIdGets12345OnLeave();
+    void pttIdKeyFilter();
+    void scramblerBackupDisabledKeepsCheck();
+    void listsTakeOnlyEnterAndPicks();
+    void foreignValueShownAndEnablesKept();
+    void closeHidesKeepingValues();
+
+private:
+    AppState *m_state = nullptr;
+    OptionalFeaturesForm *m_form = nullptr;
+    void open(Language language);
+};
+
+void TestOptionalFeaturesForm::init()
+{
+    m_state = new AppState;
+}
+
+void TestOptionalFeaturesForm::cleanup()
+{
+    delete m_form;
+    m_form = nullptr;
+    delete m_state;
+    m_state = nullptr;
+}
+
+void TestOptionalFeaturesForm::open(Language language)
+{
+    m_form = new OptionalFeaturesForm(*m_state, language);
+    m_form->showDialog();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+}
+
+void TestOptionalFeaturesForm::designState_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("c9");
+    QTest::addColumn<QString>("groupTitle");
+    QTest::newRow("TForm5") << false << "TForm5"
+                            << "可选功能"
+                            << "发射开始"
+                            << "基本设置";
+    QTest::newRow("TForm4") << true << "TForm4"
+                            << "Optional Features"
+                            << "BOT"
+                            << "Basic Setup";
+}
+
+void TestOptionalFeaturesForm::designState()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(QString, c9);
+    QFETCH(QString, groupTitle);
+    open(english ? Language::English : Language::Chinese);
+    QCOMPARE(m_form->objectName(), name);
+    QCOMPARE(m_form->windowTitle(), title);
+    QCOMPARE(m_form->c9->shownText(), c9);
+    QCOMPARE(m_form->findChild<QGroupBox *>("GroupBox2")->title(), groupTitle);
+    QCOMPARE(m_form->C10->count(), 12);
+    QCOMPARE(m_form->c1->count(), 40);
+    QVERIFY(m_form->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(m_form->windowType(), Qt::Tool);
+    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    QVERIFY(!m_form->isModal());
+
+    // Tab order runs through the groups as designed.
+    const QList<QWidget *> order = {m_form->c5,        m_form->CheckBox1, m_form->CheckBox2,
+                                    m_form->CheckBox8, m_form->CheckBox7, m_form->CheckBox3};
+    for (int i = 1; i < order.size(); ++i)
+        QCOMPARE(order.at(i - 1)->nextInFocusChain(), order.at(i));
+}
+
+void TestOptionalFeaturesForm::defaultsAfterButton1Click_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::newRow("Chinese") << false;
+    QTest::newRow("English") << true;
+}
+
+void TestOptionalFeaturesForm::defaultsAfterButton1Click()
+{
+    QFETCH(bool, english);
+    const Language language = english ? Language::English : Language::Chinese;
+    open(language);
+    click(m_form->CheckBox3);
+    click(m_form->CheckBox1);
+    pick(m_form->c9, 1);
+    pick(m_form->c6, 2);
+    QVERIFY(m_form->c6->isEnabled());
+    QVERIFY(!m_form->CheckBox2->isEnabled());
+
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+    QCOMPARE(m_form->c9->shownText(), english ? QStringLiteral("BOT") : QStringLiteral("发射开始"));
+    QVERIFY(m_form->Edit1->isEnabled());
+    QCOMPARE(m_form->Edit1->text(), QStringLiteral("12345"));
+    QVERIFY(!m_form->Edit2->isEnabled());
+    QVERIFY(m_form->Edit2->text().isEmpty());
+    QVERIFY(m_form->CheckBox2->isEnabled());
+    for (QWidget *w : std::initializer_list<QWidget *>{m_form->c6, m_form->c7, m_form->CheckBox4,
+                                                       m_form->CheckBox5, m_form->CheckBox6})
+        QVERIFY(!w->isEnabled());
+    QCOMPARE(m_form->c6->shownText(), QStringLiteral("5"));
+    QCOMPARE(m_form->c7->shownText(), QStringLiteral("0.5"));
+    QVERIFY(!m_form->CheckBox4->isChecked());
+    QVERIFY(m_form->CheckBox7->isChecked());
+    QCOMPARE(m_state->editors.features(language), featureDefaults(language));
+}
+
+void TestOptionalFeaturesForm::c9EnableTable_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<bool>("edit1");
+    QTest::addColumn<bool>("edit2");
+    QTest::newRow("BOT") << 0 << true << false;
+    QTest::newRow("EOT") << 1 << false << true;
+    QTest::newRow("BOTH") << 2 << true << true;
+}
+
+void TestOptionalFeaturesForm::c9EnableTable()
+{
+    QFETCH(int, entry);
+    QFETCH(bool, edit1);
+    QFETCH(bool, edit2);
+    open(Language::English);
+    pick(m_form->c9, 2); // start from both enabled
+    pick(m_form->c9, entry);
+    QCOMPARE(m_form->Edit1->isEnabled(), edit1);
+    QCOMPARE(m_form->Edit2->isEnabled(), edit2);
+    QCOMPARE(m_state->editors.TForm4.c9, m_form->c9->itemText(entry));
+}
+
+void TestOptionalFeaturesForm::disabledEditKeepsText()
+{
+    open(Language::English);
+    pick(m_form->c9, 1);
+    QVERIFY(!m_form->Edit1->isEnabled());
+    QCOMPARE(m_form->Edit1->text(), QStringLiteral("12345"));
+    pick(m_form->c9, 2);
+    QVERIFY(m_form->Edit1->isEnabled());
+    QCOMPARE(m_form->Edit1->text(), QStringLiteral("12345"));
+}
+
+void TestOptionalFeaturesForm::emptyPttIdGets12345OnLeave()
+{
+    open(Language::Chinese);
+    pick(m_form->c9, 1);
+    focus(m_form->Edit2);
+    QVERIFY(m_form->Edit2->text().isEmpty());
+    QTest::keyClick(m_form->Edit2, Qt::Key_Tab);
+    QCOMPARE(m_form->Edit2->text(), QStringLiteral("12345"));
+    QCOMPARE(m_state->editors.TForm5.Edit2, QStringLiteral("12345"));
+}
+
+void TestOptionalFeaturesForm::pttIdKeyFilter()
+{
+    open(Language::English);
+    focus(m_form->Edit1);
+    m_form->Edit1->clear();
+    typeIntoFocus("a1b*#x");
+    QCOMPARE(m_form->Edit1->text(), QStringLiteral("A1B*#"));
+    QCOMPARE(m_state->editors.TForm4.Edit1, QStringLiteral("A1B*#"));
+    QTest::keyClick(m_form->Edit1, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), m_form->C10); // Edit2 is disabled while c9 is BOT
+    // The message lines take any character.
+    focus(m_form->Edit3);
+    typeIntoFocus("x y!");
+    QCOMPARE(m_state->editors.TForm4.Edit3, QStringLiteral("x y!"));
+}
+
+void TestOptionalFeaturesForm::scramblerBackupDisabledKeepsCheck()
+{
+    open(Language::Chinese);
+    click(m_form->CheckBox2);
+    click(m_form->CheckBox1);
+    QVERIFY(!m_form->CheckBox2->isEnabled());
+    QVERIFY(m_form->CheckBox2->isChecked());
+    QVERIFY(m_state->editors.TForm5.CheckBox2);
+}
+
+void TestOptionalFeaturesForm::listsTakeOnlyEnterAndPicks()
+{
+    open(Language::Chinese);
+    focus(m_form->c3);
+    QTest::keyClicks(m_form->c3, "7");
+    QCOMPARE(m_form->c3->shownText(), QStringLiteral("5"));
+    QTest::keyClick(m_form->c3, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), m_form->c4);
+    // Enter wraps from the last control to the first.
+    focus(m_form->Button2);
+    focus(m_form->Edit4);
+    QTest::keyClick(m_form->Edit4, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), m_form->Button1);
+}
+
+void TestOptionalFeaturesForm::foreignValueShownAndEnablesKept()
+{
+    open(Language::English);
+    pick(m_form->c9, 1);
+    m_state->editors.TForm4.c9 = QStringLiteral("Sometimes");
+    m_state->editors.TForm4.c1 = QStringLiteral("7");
+    c9Change(m_state->editors.TForm4, Language::English);
+    m_form->reload();
+    QCOMPARE(m_form->c9->shownText(), QStringLiteral("Sometimes"));
+    QCOMPARE(m_form->c1->shownText(), QStringLiteral("7"));
+    QVERIFY(!m_form->Edit1->isEnabled());
+    QVERIFY(m_form->Edit2->isEnabled());
+    m_form->grab(); // paints the foreign text without complaint
+}
+
+void TestOptionalFeaturesForm::closeHidesKeepingValues()
+{
+    open(Language::Chinese);
+    pick(m_form->c1, 3);
+    QTest::mouseClick(m_form->Button2, Qt::LeftButton);
+    QVERIFY(!m_form->isVisible());
+    m_form->showDialog();
+    QCOMPARE(m_form->c1->shownText(), QStringLiteral("60"));
+    QCOMPARE(m_state->editors.TForm5.c1, QStringLiteral("60"));
+}
+
+KORVEL_TEST_MAIN(TestOptionalFeaturesForm)
+#include "tst_optionalfeaturesform.moc"
