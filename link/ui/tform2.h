@@ -1,0 +1,48 @@
+#pragma once
+// The progress window of a clone session. It stays on top, centred on the
+// main window, and closing it (by the program or by the user) closes the
+// serial port.
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+namespace korvel {
+class TComm;
+}
+
+namespace korvel::ui {
+
+class TForm2 : public QWidget
+{
+    Q_OBJECT
+public:
+    /**
+     * The window; `comm` is the port closed with it, `mainWindow` the window
+     * it is centred on. It is a window of its own, not a child of the main
+     * window, so it stays usable while a session disables the main window.
+     */
+    explicit TForm2(TComm *comm = nullptr, QWidget *mainWindow = nullptr);
+
+    /** Sets the port that closing the window closes. */
+    void setComm(TComm *comm) { m_comm = comm; }
+    /** Sets the window the progress window is centred on. */
+    void setMainWindow(QWidget *mainWindow) { m_mainWindow = mainWindow; }
+
+    QLabel *StaticText1 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+
+    /** Runs whenever the window closes: closes the port (nothing when it is closed). */
+    void FormClose();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    TComm *m_comm;
+    QWidget *m_mainWindow;
+};
+
+} // namespace korvel::ui

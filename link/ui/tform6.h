@@ -1,0 +1,59 @@
+#pragma once
+// The port dialog: lists the serial ports of this system in an editable list
+// and stores the chosen name as the port of every clone session.
+
+#include "app/appstate.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace korvel::ui {
+
+class TForm6 : public QDialog
+{
+    Q_OBJECT
+public:
+    /** The system's port names; nothing when the list cannot be read. */
+    using PortSource = std::function<std::optional<QStringList>()>;
+    /** Stores the chosen port name in the settings store (as "temp1"). */
+    using PortNameWriter = std::function<void(const QString &)>;
+
+    /** The dialog; `writer` persists the name chosen with OK. */
+    TForm6(AppState &state, PortNameWriter writer, QWidget *parent = nullptr);
+
+    /** Replaces the port list source (tests); the default reads sysfs. */
+    void setPortSource(PortSource source);
+    /** Fills the list, preselects the current port, sets the captions and places the dialog. */
+    void prepare(const QWidget *mainWindow);
+    /** prepare(), then shows the dialog modally; returns its result. */
+    int showModalFor(const QWidget *mainWindow);
+
+    QLabel *Label1 = nullptr;
+    QComboBox *Port = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+
+public slots:
+    /** OK: stores the trimmed name in PortName and the settings store, closes. */
+    void Button1Click();
+    /** Cancel: closes; nothing changes. */
+    void Button2Click();
+
+private:
+    void fillPortList();
+    void preselect();
+    void setCaptions();
+
+    AppState &m_state;
+    PortNameWriter m_writer;
+    PortSource m_source;
+};
+
+} // namespace korvel::ui
