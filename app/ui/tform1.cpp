@@ -251,6 +251,7 @@ void TForm1::createDialogs()
     // Order of creation:
     // 1. TForm6  port dialog
     // 2. TForm3  language dialog
+    languageDialog();
     // 3. TForm4  optional features (English)
     // 4. TForm5  optional features (Chinese)
     // 5. TForm7  DTMF settings
@@ -394,10 +395,7 @@ void TForm1::N11Click() {}
 
 // Commands of the other subsystems; each is filled in where its window lives.
 void TForm1::N2Click() {}          // New: channel table editor
-void TForm1::O1Click() {}          // Open: data file
-void TForm1::S2Click() {}          // Save: data file
 void TForm1::N9Click() {}          // Port dialog
-void TForm1::N10Click() {}         // Language dialog
 void TForm1::N15Click() {}         // Optional features dialog
 void TForm1::DTMF1Click() {}       // DTMF dialog
 void TForm1::ToolButton6Click() {} // Write session

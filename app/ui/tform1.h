@@ -4,6 +4,7 @@
 // wired to the handler slots below.
 
 #include "app/appstate.h"
+#include "app/languageswitch.h"
 #include "app/settingsstore.h"
 
 #include <QMainWindow>
@@ -17,6 +18,7 @@ class QToolBar;
 
 namespace korvel::ui {
 
+class TForm3;
 class TXStringGrid;
 class TForm8;
 class TForm12;
@@ -44,6 +46,17 @@ public:
     TXStringGrid *sg1() const { return m_sg1; }
     /** Reloads every view after a bulk change of the editor state. */
     void notifyEditorsChanged();
+
+    /** Shows what a language conversion wrote: window caption, application title, menus, hints; views reload.
+     */
+    void applyConversion(const ConversionResult &conversion);
+    /** New's reset of the open and save dialogs: both start with one blank as file name. */
+    void resetFileNames();
+    /** The file names the open and save dialogs start with. */
+    QString openFileName() const { return m_openFileName; }
+    QString saveFileName() const { return m_saveFileName; }
+    /** The language dialog (created with the other dialogs, or on first use). */
+    TForm3 *languageDialog();
 
     /** Creates the dialogs that exist only after the password was accepted, in their fixed order. */
     void createDialogs();
@@ -117,6 +130,10 @@ private:
     void createToolBar();
     void createStatusBar();
     bool FormKeyPress(QWidget *receiver, class QKeyEvent *event);
+    void applyCaptions(captions::CaptionSet set);
+    void commitFileCommandEdits();
+    void showFileError(const QString &message);
+    void languageChanged(const LanguageChoice &choice);
 
     AppState m_state;
     SettingsStore m_settings;
@@ -127,6 +144,9 @@ private:
     TForm12 *m_form12 = nullptr;
     bool m_centred = false;
     bool m_replayingKey = false;
+    TForm3 *m_form3 = nullptr;
+    QString m_openFileName; // OpenDialog1's remembered name
+    QString m_saveFileName; // SaveDialog1's remembered name
 };
 
 } // namespace korvel::ui
