@@ -74,6 +74,7 @@ private slots:
     void printConfirmation_data();
     void printConfirmation();
     void noPrinterFileRefused();
+    void printFailureReported();
     void sameRowsAgainAfterPrinting();
     void aboutBox_data();
     void aboutBox();
@@ -258,6 +259,22 @@ void TestPrintPreview::noPrinterFileRefused()
     QCOMPARE(f.chooserCalls, 1);
     QCOMPARE(asked.size(), 1); // the confirmation only
     QVERIFY(f.mainWindow.isVisible());
+}
+
+void TestPrintPreview::printFailureReported()
+{
+    Fixture f;
+    f.pdfPath = "/nonexistent-folder/channels.pdf";
+    QList<MessageRequest> asked;
+    setMessageHandler([&](const MessageRequest &request) {
+        asked << request;
+        return QMessageBox::Ok;
+    });
+    f.preview->N5Click();
+    f.preview->N4Click();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[1].icon, QMessageBox::Critical);
+    QVERIFY(asked[1].text.contains(f.pdfPath));
 }
 
 void TestPrintPreview::sameRowsAgainAfterPrinting()

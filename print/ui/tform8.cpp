@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -27,10 +28,15 @@ bool english(const AppState &state)
     return state.language() == Language::English;
 }
 
-void runPrintDialog(QPrinter *printer, QWidget *parent)
+// The printer setup: the print dialog chooses the printer, copies, page
+// range and orientation; its accept button only keeps the settings here.
+void runPrintDialog(QPrinter *printer, QWidget *parent, bool english)
 {
     QPrintDialog dialog(printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
+        if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(english ? QStringLiteral("OK") : QStringLiteral("确定"));
     dialog.exec();
 }
 
@@ -57,7 +63,9 @@ TForm8::TForm8(AppState &state, QWidget *mainWindow, QWidget *parent)
     // must bring it back, never end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     TForm9::preparePrinter(m_printer.get());
-    m_printerSetup = runPrintDialog;
+    m_printerSetup = [this](QPrinter *printer, QWidget *parent) {
+        runPrintDialog(printer, parent, english(m_state));
+    };
     m_pdfFileChooser = [this](QWidget *parent) { return choosePdfFile(parent, english(m_state)); };
 
     auto *bar = new QToolBar(this);
@@ -268,18 +276,24 @@ void TForm8::BitBtn8Click()
 void TForm8::N4Click()
 {
     close();
-    const bool en = english(m_state);
+    // The preview is closed and the main window is back: ask over it.
+    QWidget *parent = dialogParent();
     bool confirmed;
-    if (en) {
-        confirmed = messageDialog(this, QMessageBox::Warning, QStringLiteral("Prepare TO Print?"),
+    if (english(m_state)) {
+        confirmed = messageDialog(parent, QMessageBox::Warning, QStringLiteral("Prepare TO Print?"),
                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     } else {
         confirmed =
-            messageBox(this, QMessageBox::Warning, QStringLiteral("提示"), QStringLiteral("确定要打印吗?"),
+            messageBox(parent, QMessageBox::Warning, QStringLiteral("提示"), QStringLiteral("确定要打印吗?"),
                        QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     }
     if (confirmed)
         printReport();
+}
+
+QWidget *TForm8::dialogParent()
+{
+    return m_mainWindow ? m_mainWindow.data() : this;
 }
 
 void TForm8::printReport()
@@ -289,8 +303,7 @@ void TForm8::printReport()
     const bool needsFile =
         m_printer->outputFormat() == QPrinter::PdfFormat && m_printer->outputFileName().isEmpty();
     if (needsFile) {
-        const QString path =
-            m_pdfFileChooser ? m_pdfFileChooser(m_mainWindow ? m_mainWindow.data() : this) : QString();
+        const QString path = m_pdfFileChooser ? m_pdfFileChooser(dialogParent()) : QString();
         if (path.isEmpty())
             return;
         m_printer->setOutputFileName(path);
@@ -300,7 +313,7 @@ void TForm8::printReport()
         m_printer->setOutputFileName(QString());
     if (result.ok)
         return;
-    QWidget *parent = m_mainWindow ? m_mainWindow.data() : this;
+    QWidget *parent = dialogParent();
     if (english(m_state))
         messageDialog(parent, QMessageBox::Critical, result.message);
     else

@@ -71,6 +71,7 @@ private:
     void Timer1Timer();
     void detachPreview();
     void printReport();
+    QWidget *dialogParent();
 
     AppState &m_state;
     QPointer<QWidget> m_mainWindow;
