@@ -4,10 +4,12 @@
 #include "app/ui/messagebox.h"
 #include "app/ui/tform1.h"
 #include "app/ui/tform3.h"
+#include "editors/ui/optionalfeaturesform.h"
 #include "editors/ui/txstringgrid.h"
 #include "files/datafile.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -34,6 +36,7 @@ private slots:
     void choosingLanguageInForceWritesNothing();
     void languageDialogKeys();
     void languageItemStaysHidden();
+    void saveCommitsVisibleDialogAndSwitchHidesIt();
 
 private:
     /** Picks `language` in the language dialog and presses OK. */
@@ -275,6 +278,27 @@ void TestFileAndLanguage::languageItemStaysHidden()
     QVERIFY(!m_form->N10->isVisible());
     QCOMPARE(m_form->N10->text(), QStringLiteral("Language Setup(&L)"));
     QVERIFY(!m_form->H1->menuAction()->isVisible());
+}
+
+void TestFileAndLanguage::saveCommitsVisibleDialogAndSwitchHidesIt()
+{
+    auto *form5 = new OptionalFeaturesForm(m_form->state(), Language::Chinese, m_form.get());
+    form5->showDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(form5));
+    form5->activateWindow();
+    form5->Edit1->setFocus();
+    form5->Edit1->selectAll();
+    QTest::keyClick(form5->Edit1, Qt::Key_Backspace); // an emptied PTT ID, still being edited
+    QCOMPARE(m_form->state().editors.TForm5.Edit1, QString());
+
+    m_nextFile = m_dir->filePath("committed.rk");
+    m_form->S2Click();
+    QFile file(*m_nextFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().split('\n').at(38), QByteArray("12345\r")); // the leave check ran first
+
+    chooseLanguage("English");
+    QVERIFY(!form5->isVisible());
 }
 
 KORVEL_TEST_MAIN(TestFileAndLanguage)

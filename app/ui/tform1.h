@@ -131,6 +131,7 @@ private:
     void createStatusBar();
     bool FormKeyPress(QWidget *receiver, class QKeyEvent *event);
     void applyCaptions(captions::CaptionSet set);
+    void commitMainWindowEdit();
     void commitFileCommandEdits();
     void showFileError(const QString &message);
     void languageChanged(const LanguageChoice &choice);

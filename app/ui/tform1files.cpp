@@ -5,6 +5,7 @@
 #include "app/ui/messagebox.h"
 #include "app/ui/tform1.h"
 #include "app/ui/tform3.h"
+#include "editors/ui/settingsdialog.h"
 #include "editors/ui/txstringgrid.h"
 #include "files/datafile.h"
 
@@ -16,11 +17,14 @@ namespace korvel::ui {
 
 namespace {
 
-/** The windows the language switch hides: the optional features dialogs and the DTMF dialog. */
-const QStringList &settingsDialogNames()
+/** The settings dialogs (TForm4, TForm5, TForm7), which live as windows of their own. */
+QList<SettingsDialog *> settingsDialogs()
 {
-    static const QStringList names = {"TForm5", "TForm4", "TForm7"};
-    return names;
+    QList<SettingsDialog *> dialogs;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<SettingsDialog *>(window))
+            dialogs << dialog;
+    return dialogs;
 }
 
 } // namespace
@@ -86,11 +90,19 @@ void TForm1::resetFileNames()
     m_saveFileName = QStringLiteral(" ");
 }
 
-void TForm1::commitFileCommandEdits()
+void TForm1::commitMainWindowEdit()
 {
     // A cell being edited is committed when the focus moves on.
     if (QWidget *focus = QApplication::focusWidget(); focus && focus->window() == this)
         focusNextChild();
+}
+
+void TForm1::commitFileCommandEdits()
+{
+    commitMainWindowEdit();
+    for (SettingsDialog *dialog : settingsDialogs())
+        if (dialog->isVisible())
+            dialog->commitPendingEdits();
 }
 
 void TForm1::showFileError(const QString &message)
@@ -135,7 +147,7 @@ void TForm1::S2Click()
 
 void TForm1::N10Click()
 {
-    commitFileCommandEdits();
+    commitMainWindowEdit();
     TForm3 *dialog = languageDialog();
     dialog->prepare();
     dialog->exec();
@@ -149,9 +161,8 @@ void TForm1::languageChanged(const LanguageChoice &choice)
             window->close();
     reportSettingsResult(m_settings.writeInteger(SettingsStore::LanguageValue, choice.temp2));
     applyConversion(choice.conversion);
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (settingsDialogNames().contains(window->objectName()))
-            window->hide();
+    for (SettingsDialog *dialog : settingsDialogs())
+        dialog->hide();
 }
 
 } // namespace korvel::ui
