@@ -1,5 +1,6 @@
 #include "testenv.h"
 
+#include "app/ui/tform1.h"
 #include "link/portlist.h"
 #include "link/tcomm.h"
 #include "link/ui/tform2.h"
@@ -11,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <pty.h>
 #include <unistd.h>
@@ -75,6 +77,7 @@ private slots:
     void progressWindowShape();
     void closingProgressWindowClosesPort();
     void progressWindowStaysUsableWhileMainWindowDisabled();
+    void mainWindowWiring();
 };
 
 void TestPortDialog::enumeratesSysfs()
@@ -108,7 +111,9 @@ void TestPortDialog::trimPortName_data()
     QTest::addColumn<QString>("trimmed");
     QTest::newRow("blanks") << " COM4 "
                             << "COM4";
-    QTest::newRow("control characters") << QString("\t\x01" "COM4\r\n") << "COM4";
+    QTest::newRow("control characters") << QString("\t\x01"
+                                                   "COM4\r\n")
+                                        << "COM4";
     QTest::newRow("inner blank kept") << " a b "
                                       << "a b";
     QTest::newRow("only blanks") << "  "
@@ -281,6 +286,38 @@ void TestPortDialog::progressWindowStaysUsableWhileMainWindowDisabled()
     form.show();
     QVERIFY(form.isEnabled());
     QVERIFY(form.isVisible());
+}
+
+void TestPortDialog::mainWindowWiring()
+{
+    QTemporaryDir dir;
+    TForm1 form1(nullptr, dir.filePath("settings.ini"));
+    QVERIFY(form1.Comm1 != nullptr);
+    QCOMPARE(form1.Comm1->StopBits(), TStopBits::_2);
+    QCOMPARE(form1.Comm1->ReadIntervalTimeout(), 20u);
+    QVERIFY(!form1.Comm1->Outx_XonXoffFlow());
+    QVERIFY(!form1.Comm1->Inx_XonXoffFlow());
+    QCOMPARE(form1.Comm1->BaudRate(), 9600);
+    form1.createDialogs();
+    QVERIFY(form1.portDialog() != nullptr);
+    QVERIFY(form1.progressWindow() != nullptr);
+    QVERIFY(form1.progressWindow()->parent() == nullptr);
+
+    // Settings > port: the dialog opens modally with the current port
+    // preselected; OK stores the typed name as "temp1".
+    form1.portDialog()->setPortSource([] { return QStringList{"COM3", "COM1"}; });
+    QCOMPARE(form1.state().PortName, QStringLiteral("COM1"));
+    QString shownText;
+    QTimer::singleShot(0, form1.portDialog(), [&] {
+        TForm6 *dialog = form1.portDialog();
+        shownText = dialog->Port->currentText();
+        dialog->Port->setEditText(" COM4 ");
+        dialog->Button1->click();
+    });
+    form1.N9->trigger();
+    QCOMPARE(shownText, QStringLiteral("COM1"));
+    QCOMPARE(form1.state().PortName, QStringLiteral("COM4"));
+    QCOMPARE(form1.settings().read("temp1").toString(), QStringLiteral("COM4"));
 }
 
 KORVEL_TEST_MAIN(TestPortDialog)

@@ -3,6 +3,9 @@
 #include "app/keyfilter.h"
 #include "app/ui/messagebox.h"
 #include "editors/ui/txstringgrid.h"
+#include "link/tcomm.h"
+#include "link/ui/tform2.h"
+#include "link/ui/tform6.h"
 #include "print/ui/tform12.h"
 #include "print/ui/tform8.h"
 
@@ -79,6 +82,9 @@ TForm1::TForm1(QWidget *parent, const QString &settingsLocation)
     qApp->installEventFilter(this);
 
     FormCreate();
+
+    Comm1 = new TComm(this);
+    Comm1->applyComm1Values();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
@@ -261,10 +267,23 @@ void TForm1::createDialogs()
     // 9. TForm11
     // 10. TForm12 about box
     // 11. TForm2  progress window
+    m_form6 = new TForm6(
+        m_state,
+        [this](const QString &name) {
+            reportSettingsResult(m_settings.writeString(SettingsStore::PortValue, name));
+        },
+        this);
     m_form8 = new TForm8(m_state, this, this);
     m_form8->setWindowFlag(Qt::Window);
     m_form8->setCommitEdits([this] { focusNextChild(); });
     m_form12 = new TForm12(m_state, this);
+    m_form2 = std::make_unique<TForm2>(Comm1, this);
+}
+
+void TForm1::N9Click()
+{
+    if (m_form6 != nullptr)
+        m_form6->showModalFor(this);
 }
 
 void TForm1::FormActivate()
@@ -395,7 +414,6 @@ void TForm1::N11Click() {}
 
 // Commands of the other subsystems; each is filled in where its window lives.
 void TForm1::N2Click() {}          // New: channel table editor
-void TForm1::N9Click() {}          // Port dialog
 void TForm1::N15Click() {}         // Optional features dialog
 void TForm1::DTMF1Click() {}       // DTMF dialog
 void TForm1::ToolButton6Click() {} // Write session

@@ -9,6 +9,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -16,10 +18,16 @@ class QShortcut;
 class QTimer;
 class QToolBar;
 
+namespace korvel {
+class TComm;
+}
+
 namespace korvel::ui {
 
 class TForm3;
 class TXStringGrid;
+class TForm2;
+class TForm6;
 class TForm8;
 class TForm12;
 
@@ -61,6 +69,10 @@ public:
     /** Creates the dialogs that exist only after the password was accepted, in their fixed order. */
     void createDialogs();
 
+    /** The port dialog (exists after createDialogs). */
+    TForm6 *portDialog() const { return m_form6; }
+    /** The progress window of clone sessions (exists after createDialogs). */
+    TForm2 *progressWindow() const { return m_form2.get(); }
     /** The print preview window (exists after createDialogs). */
     TForm8 *printPreview() const { return m_form8; }
     /** The about box (exists after createDialogs). */
@@ -83,6 +95,9 @@ public:
     QAction *ToolButton2 = nullptr, *ToolButton3 = nullptr, *ToolButton4 = nullptr, *ToolButton5 = nullptr;
     QAction *ToolButton6 = nullptr, *ToolButton7 = nullptr, *ToolButton8 = nullptr, *ToolButton9 = nullptr;
     QAction *ToolButton10 = nullptr, *ToolButton11 = nullptr;
+
+    /** The serial port of every clone session: 9600 8N2, no flow control, 20 ms chunk gap. */
+    TComm *Comm1 = nullptr;
 
     /** Refreshes the status bar every 100 ms. */
     QTimer *Timer1 = nullptr;
@@ -143,6 +158,10 @@ private:
     QShortcut *m_printShortcut = nullptr;
     TForm8 *m_form8 = nullptr;
     TForm12 *m_form12 = nullptr;
+    TForm6 *m_form6 = nullptr;
+    // A window of its own, not a child: it must stay usable while a session
+    // disables the main window.
+    std::unique_ptr<TForm2> m_form2;
     bool m_centred = false;
     bool m_replayingKey = false;
     TForm3 *m_form3 = nullptr;
