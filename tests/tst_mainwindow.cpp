@@ -29,6 +29,8 @@ private slots:
     void windowAndGrid();
     void statusBar();
     void activationWritesChannelNumbers();
+    void keyboardFilter_data();
+    void keyboardFilter();
 
 private:
     std::unique_ptr<TForm1> m_form;
@@ -230,6 +232,71 @@ void TestMainWindow::activationWritesChannelNumbers()
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     for (int row = 1; row <= 16; ++row)
         QCOMPARE(m_form->sg1()->model()->index(row, 0).data().toString(), QString::number(row));
+}
+
+void TestMainWindow::keyboardFilter_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed"); // "\r" is Enter
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<bool>("focusMoved");
+    QTest::newRow("rx digits and dot") << 1 << "145.5"
+                                       << "145.5" << false;
+    QTest::newRow("rx letters dropped") << 1 << "a1b+"
+                                        << "1" << false;
+    QTest::newRow("tx enter moves on") << 2 << "7\r"
+                                       << "7" << true;
+    QTest::newRow("tone lower case raised") << 3 << "d023n"
+                                            << "D023N" << false;
+    QTest::newRow("tone capitals") << 4 << "D754I"
+                                   << "D754I" << false;
+    QTest::newRow("tone x dropped") << 3 << "x"
+                                    << "" << false;
+    QTest::newRow("tone enter moves on") << 4 << "6\r"
+                                         << "6" << true;
+    QTest::newRow("power takes nothing") << 5 << "1a"
+                                         << "" << false;
+    QTest::newRow("scan enter stays") << 7 << "\r"
+                                      << "" << false;
+    QTest::newRow("ptt id takes nothing") << 9 << "n\r"
+                                          << "" << false;
+    QTest::newRow("channel column") << 0 << "5\r"
+                                    << "" << false;
+}
+
+/** Text in the focused cell editor, or of the grid's current cell without one. */
+static QString enteredText(TForm1 &form)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+        return edit->text();
+    const QModelIndex current = form.sg1()->currentIndex();
+    return current.data().toString();
+}
+
+void TestMainWindow::keyboardFilter()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, entered);
+    QFETCH(bool, focusMoved);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form->state().editors.sg1.setCell(column, 3, QString());
+    m_form->sg1()->setCurrentCell(column, 3);
+    m_form->sg1()->setFocus();
+    QWidget *receiver = nullptr;
+    for (QChar c : typed) {
+        receiver = QApplication::focusWidget();
+        QVERIFY(receiver);
+        if (c == u'\r')
+            QTest::keyClick(receiver, Qt::Key_Return);
+        else
+            QTest::keyClick(receiver, c.toLatin1());
+    }
+    QCOMPARE(enteredText(*m_form), entered);
+    QCOMPARE(QApplication::focusWidget() != receiver, focusMoved);
+    if (focusMoved) // the edit was committed into the table
+        QCOMPARE(m_form->state().editors.sg1.cell(column, 3), entered);
 }
 
 KORVEL_TEST_MAIN(TestMainWindow)

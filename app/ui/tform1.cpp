@@ -77,6 +77,13 @@ TForm1::TForm1(QWidget *parent, const QString &settingsLocation)
 
     // Client area: everything below the menu bar.
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    // Centred on the screen from the start, so the password prompt can be
+    // centred over the main window's position before the window is shown.
+    if (QScreen *screen = this->screen()) {
+        QRect area(QPoint(), size());
+        area.moveCenter(screen->availableGeometry().center());
+        move(area.topLeft());
+    }
 
     // Key preview: the window sees every key before the focused control does.
     qApp->installEventFilter(this);
@@ -303,24 +310,19 @@ void TForm1::Timer1Timer()
                                                   : QStringLiteral("  频率范围 [100-600MHz] "));
 }
 
+void TForm1::showEvent(QShowEvent *event)
+{
+    // Showing the window activates it; without a window manager no activation
+    // event may follow.
+    FormActivate();
+    QMainWindow::showEvent(event);
+}
+
 void TForm1::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
     QMainWindow::changeEvent(event);
-}
-
-void TForm1::showEvent(QShowEvent *event)
-{
-    if (!m_centred) {
-        m_centred = true;
-        if (QScreen *screen = this->screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
-    QMainWindow::showEvent(event);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

@@ -162,7 +162,6 @@ private:
     // A window of its own, not a child: it must stay usable while a session
     // disables the main window.
     std::unique_ptr<TForm2> m_form2;
-    bool m_centred = false;
     bool m_replayingKey = false;
     TForm3 *m_form3 = nullptr;
     QString m_openFileName; // OpenDialog1's remembered name

@@ -1,0 +1,45 @@
+#pragma once
+// The password change dialog opened from the password prompt.
+
+#include "app/appstate.h"
+#include "app/settingsstore.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace korvel::ui {
+
+class TForm14 : public QDialog
+{
+    Q_OBJECT
+public:
+    /** A dialog changing `state.StoredPassword` and "temp4" in `store`; centred over `anchor`. */
+    TForm14(AppState &state, SettingsStore &store, QWidget *anchor = nullptr, QWidget *parent = nullptr);
+
+    QLineEdit *Edit1 = nullptr;     // old password
+    QLineEdit *Edit2 = nullptr;     // new password
+    QLineEdit *Edit3 = nullptr;     // new password repeated
+    QPushButton *Button1 = nullptr; // "确定"
+    QPushButton *Button2 = nullptr; // "退出"
+
+public slots:
+    void Button1Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    AppState &m_state;
+    SettingsStore &m_store;
+    QWidget *m_anchor;
+};
+
+/** Shows a password as "*" characters. */
+void maskPasswordEdit(QLineEdit *edit);
+/** True for Enter typed into a widget. */
+bool isEnterKey(const QEvent *event);
+
+} // namespace korvel::ui

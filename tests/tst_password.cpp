@@ -1,0 +1,374 @@
+#include "testenv.h"
+
+#include "app/password.h"
+#include "app/settingsstore.h"
+#include "app/ui/jpegimage.h"
+#include "app/ui/messagebox.h"
+#include "app/ui/tform13.h"
+#include "app/ui/tform14.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+
+using namespace korvel;
+using namespace korvel::ui;
+
+class TestPassword : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void scrambledForm();
+    void entries_data();
+    void entries();
+
+    void promptLayout();
+    void promptAcceptsAndCloses();
+    void promptRefusesAndCloses();
+    void promptExit();
+    void enterInPromptPressesOk();
+
+    void change_data();
+    void change();
+    void retryAfterRefusal();
+    void changeWithUnwritableStore();
+    void enterInChangeDialogMovesOn();
+
+    void bannerDecodes();
+    void corruptJpegIsAnError();
+
+private:
+    /** Runs `action` once the next modal dialog of type T is showing. */
+    template <typename T>
+    void whenShown(std::function<void(T *)> action);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SettingsStore> m_store;
+    AppState m_state;
+    QList<MessageRequest> m_messages;
+};
+
+void TestPassword::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_store = std::make_unique<SettingsStore>(m_dir->filePath("QXDV1.0_writereg.ini"));
+    m_state = AppState();
+    QVERIFY(!m_store->load(m_state)); // first start: default password
+    m_messages.clear();
+    setMessageHandler([this](const MessageRequest &request) {
+        m_messages.append(request);
+        return QMessageBox::Ok;
+    });
+}
+
+void TestPassword::cleanup()
+{
+    setMessageHandler({});
+}
+
+template <typename T>
+void TestPassword::whenShown(std::function<void(T *)> action)
+{
+    QTimer::singleShot(0, this, [action] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<T *>(w); dialog && dialog->isVisible())
+                return action(dialog);
+        QFAIL("dialog not shown");
+    });
+}
+
+void TestPassword::scrambledForm()
+{
+    QCOMPARE(ScramblePassword("481937"), QStringLiteral(";7>6<8"));
+    QCOMPARE(ScramblePassword("  481937\t"), QStringLiteral(";7>6<8"));
+    // "/" scrambles to a blank; descrambling keeps it.
+    QCOMPARE(ScramblePassword("/a/"), QStringLiteral(" n "));
+    QCOMPARE(UnscramblePassword(" n "), QByteArray("/a/"));
+    // Double-byte characters are scrambled byte by byte.
+    QCOMPARE(ScramblePassword("密").size(), QString("密").toLocal8Bit().size());
+}
+
+void TestPassword::entries_data()
+{
+    QTest::addColumn<QString>("password"); // as set by the change dialog
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("exact") << "481937"
+                           << "481937" << true;
+    QTest::newRow("surrounding blanks") << "481937"
+                                        << " \t481937  " << true;
+    QTest::newRow("inner blank") << "481937"
+                                 << "481 937" << false;
+    QTest::newRow("other case") << "Secret"
+                                << "secret" << false;
+    QTest::newRow("same case") << "Secret"
+                               << "Secret" << true;
+    QTest::newRow("empty entry") << "481937"
+                                 << "" << false;
+    QTest::newRow("empty password, empty entry") << ""
+                                                 << "" << true;
+    QTest::newRow("empty password, blanks") << "  "
+                                            << "   " << true;
+    QTest::newRow("slash password") << "/abc/"
+                                    << "/abc/" << true;
+    QTest::newRow("slash password, trimmed") << "/abc/"
+                                             << "abc" << false;
+    QTest::newRow("slashes only") << "//"
+                                  << "//" << true;
+    QTest::newRow("chinese") << "密码1"
+                             << "密码1" << true;
+}
+
+void TestPassword::entries()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, entry);
+    QFETCH(bool, accepted);
+    QCOMPARE(PasswordMatches(ScramblePassword(password), entry), accepted);
+}
+
+void TestPassword::promptLayout()
+{
+    TForm13 prompt(m_state, *m_store);
+    QVERIFY(prompt.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(prompt.windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(prompt.windowTitle(), QStringLiteral("密码输入..."));
+    QCOMPARE(prompt.Label1->text(), QStringLiteral("请输入密码"));
+    QCOMPARE(prompt.Button1->text(), QStringLiteral("确定"));
+    QCOMPARE(prompt.Button2->text(), QStringLiteral("退出"));
+    QCOMPARE(prompt.Button3->text(), QStringLiteral("密码设置"));
+    QCOMPARE(prompt.Edit1->echoMode(), QLineEdit::Password);
+    QCOMPARE(prompt.Image1->pixmap().size(), QSize(257, 65));
+    prompt.show();
+    QVERIFY(QTest::qWaitForWindowActive(&prompt));
+    QCOMPARE(QApplication::focusWidget(), prompt.Edit1);
+    const QList<QWidget *> order = {prompt.Button1, prompt.Button2, prompt.Button3, prompt.Edit1};
+    for (QWidget *next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+void TestPassword::promptAcceptsAndCloses()
+{
+    TForm13 prompt(m_state, *m_store);
+    whenShown<TForm13>([](TForm13 *p) {
+        p->Edit1->setText(" 481937 ");
+        p->Button1->click();
+    });
+    QCOMPARE(prompt.exec(), int(QDialog::Accepted));
+    QCOMPARE(m_state.PasswordAccepted, 1);
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestPassword::promptRefusesAndCloses()
+{
+    TForm13 prompt(m_state, *m_store);
+    whenShown<TForm13>([](TForm13 *p) {
+        p->Edit1->setText("481938");
+        p->Button1->click();
+    });
+    QCOMPARE(prompt.exec(), int(QDialog::Rejected));
+    QCOMPARE(m_state.PasswordAccepted, 0);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].caption, QStringLiteral("错误"));
+    QCOMPARE(m_messages[0].text, QStringLiteral("密码错误！"));
+    QCOMPARE(m_messages[0].icon, QMessageBox::Critical);
+}
+
+void TestPassword::promptExit()
+{
+    TForm13 prompt(m_state, *m_store);
+    whenShown<TForm13>([](TForm13 *p) {
+        p->Edit1->setText("481937");
+        p->Button2->click();
+    });
+    QCOMPARE(prompt.exec(), int(QDialog::Rejected));
+    QCOMPARE(m_state.PasswordAccepted, 0);
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestPassword::enterInPromptPressesOk()
+{
+    TForm13 prompt(m_state, *m_store);
+    whenShown<TForm13>([](TForm13 *p) {
+        QTest::keyClicks(p->Edit1, "481937");
+        QTest::keyClick(p->Edit1, Qt::Key_Return);
+    });
+    QCOMPARE(prompt.exec(), int(QDialog::Accepted));
+    QCOMPARE(m_state.PasswordAccepted, 1);
+}
+
+void TestPassword::change_data()
+{
+    QTest::addColumn<QString>("oldPassword");
+    QTest::addColumn<QString>("newPassword");
+    QTest::addColumn<QString>("repeated");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("wrong old") << "481938"
+                               << "1234"
+                               << "1234"
+                               << "原密码输入错误！" << false;
+    QTest::newRow("old in other case") << "481937x"
+                                       << "1234"
+                                       << "1234"
+                                       << "原密码输入错误！" << false;
+    QTest::newRow("repetition differs") << "481937"
+                                        << "1234"
+                                        << "12345"
+                                        << "两次密码输入不一致！" << false;
+    QTest::newRow("success") << " 481937"
+                             << "1234"
+                             << "1234 "
+                             << "密码修改成功！" << true;
+    QTest::newRow("slash password") << "481937"
+                                    << "/a/"
+                                    << "/a/"
+                                    << "密码修改成功！" << true;
+    QTest::newRow("empty password") << "481937"
+                                    << ""
+                                    << " "
+                                    << "密码修改成功！" << true;
+}
+
+void TestPassword::change()
+{
+    QFETCH(QString, oldPassword);
+    QFETCH(QString, newPassword);
+    QFETCH(QString, repeated);
+    QFETCH(QString, message);
+    QFETCH(bool, changed);
+    TForm14 dialog(m_state, *m_store);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("密码设置"));
+    dialog.show();
+    dialog.Edit1->setText(oldPassword);
+    dialog.Edit2->setText(newPassword);
+    dialog.Edit3->setText(repeated);
+    dialog.Button1->click();
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].text, message);
+    QCOMPARE(m_messages[0].caption, changed ? QStringLiteral("提示") : QStringLiteral("错误"));
+    QCOMPARE(dialog.isVisible(), !changed);
+
+    const QString expected = changed ? newPassword : QStringLiteral("481937");
+    QCOMPARE(m_state.StoredPassword, ScramblePassword(expected));
+    QCOMPARE(QSettings(m_store->location(), QSettings::IniFormat).value("temp4").toString(),
+             ScramblePassword(expected));
+    // After a restart the prompt accepts the new password and refuses the old one.
+    AppState restarted;
+    QVERIFY(!m_store->load(restarted));
+    QVERIFY(PasswordMatches(restarted.StoredPassword, expected));
+    if (changed)
+        QVERIFY(!PasswordMatches(restarted.StoredPassword, "481937"));
+}
+
+void TestPassword::retryAfterRefusal()
+{
+    TForm13 prompt(m_state, *m_store);
+    // From the prompt: a refused old password, a refused repetition, then success.
+    whenShown<TForm13>([this](TForm13 *p) {
+        whenShown<TForm14>([this](TForm14 *d) {
+            d->Edit1->setText("wrong");
+            d->Edit2->setText("new");
+            d->Edit3->setText("new");
+            d->Button1->click();
+            d->Edit1->setText("481937");
+            d->Edit3->setText("nwe");
+            d->Button1->click();
+            QVERIFY(d->isVisible());
+            QCOMPARE(m_state.StoredPassword, ScramblePassword("481937"));
+            d->Edit3->setText("new");
+            d->Button1->click();
+        });
+        p->Button3->click();
+        // Back at the prompt, which now takes the new password.
+        p->Edit1->setText("new");
+        p->Button1->click();
+    });
+    QCOMPARE(prompt.exec(), int(QDialog::Accepted));
+    QCOMPARE(m_messages.size(), 3);
+    QCOMPARE(m_messages[2].text, QStringLiteral("密码修改成功！"));
+    QCOMPARE(m_state.PasswordAccepted, 1);
+
+    // Exit from the change dialog after a refusal leaves the password alone.
+    AppState other;
+    QVERIFY(!m_store->load(other));
+    TForm13 second(other, *m_store);
+    whenShown<TForm13>([this](TForm13 *p) {
+        whenShown<TForm14>([](TForm14 *d) {
+            d->Edit1->setText("481937");
+            d->Button1->click();
+            d->Button2->click();
+        });
+        p->Button3->click();
+        p->Edit1->setText("new");
+        p->Button1->click();
+    });
+    QCOMPARE(second.exec(), int(QDialog::Accepted));
+}
+
+void TestPassword::changeWithUnwritableStore()
+{
+    QFile blocker(m_dir->filePath("blocked"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SettingsStore unwritable(m_dir->filePath("blocked/QXDV1.0_writereg.ini"));
+    TForm14 dialog(m_state, unwritable);
+    dialog.show();
+    dialog.Edit1->setText("481937");
+    dialog.Edit2->setText("next");
+    dialog.Edit3->setText("next");
+    dialog.Button1->click();
+    // The new password holds for this run, and the user is told it was not saved.
+    QVERIFY(PasswordMatches(m_state.StoredPassword, "next"));
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].icon, QMessageBox::Warning);
+    QVERIFY(m_messages[0].text.contains(QStringLiteral("本次运行")));
+    QVERIFY(m_messages[0].informativeText.contains(unwritable.location()));
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestPassword::enterInChangeDialogMovesOn()
+{
+    TForm14 dialog(m_state, *m_store);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(QApplication::focusWidget(), dialog.Edit1);
+    dialog.Edit1->setText("481937");
+    const QList<QWidget *> order = {dialog.Edit2, dialog.Edit3, dialog.Button1};
+    for (QWidget *next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QVERIFY(m_messages.isEmpty()); // Enter never pressed OK
+    QVERIFY(dialog.isVisible());
+}
+
+void TestPassword::bannerDecodes()
+{
+    const QPixmap banner = bannerPixmap();
+    QCOMPARE(banner.size(), QSize(257, 65));
+}
+
+void TestPassword::corruptJpegIsAnError()
+{
+    QFile file(":/app/banner.jpg");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray data = file.readAll();
+    QVERIFY(decodeJpeg(data).ok());
+    const JpegResult truncated = decodeJpeg(data.left(40));
+    QVERIFY(!truncated.ok());
+    QVERIFY(!truncated.error.isEmpty());
+    const JpegResult garbage = decodeJpeg(QByteArray(500, 'x'));
+    QVERIFY(!garbage.ok());
+    QVERIFY(!garbage.error.isEmpty());
+}
+
+KORVEL_TEST_MAIN(TestPassword)
+#include "tst_password.moc"
