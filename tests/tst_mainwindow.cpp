@@ -4,6 +4,7 @@
 #include "app/ui/tform1.h"
 #include "editors/ui/txstringgrid.h"
 
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,6 +32,8 @@ private slots:
     void activationWritesChannelNumbers();
     void keyboardFilter_data();
     void keyboardFilter();
+    void inputMethodTextIsFiltered();
+    void cursorStaysOffFixedCells();
 
 private:
     std::unique_ptr<TForm1> m_form;
@@ -260,8 +263,8 @@ void TestMainWindow::keyboardFilter_data()
                                       << "" << false;
     QTest::newRow("ptt id takes nothing") << 9 << "n\r"
                                           << "" << false;
-    QTest::newRow("channel column") << 0 << "5\r"
-                                    << "" << false;
+    QTest::newRow("signalling takes nothing") << 8 << "5\r"
+                                              << "" << false;
 }
 
 /** Text in the focused cell editor, or of the grid's current cell without one. */
@@ -297,6 +300,41 @@ void TestMainWindow::keyboardFilter()
     QCOMPARE(QApplication::focusWidget() != receiver, focusMoved);
     if (focusMoved) // the edit was committed into the table
         QCOMPARE(m_form->state().editors.sg1.cell(column, 3), entered);
+}
+
+void TestMainWindow::inputMethodTextIsFiltered()
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form->sg1()->setCurrentCell(3, 2);
+    m_form->sg1()->setFocus();
+    QTest::keyClick(m_form->sg1(), Qt::Key_1);
+    auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(edit);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("２3n频.x"));
+    QApplication::sendEvent(edit, &commit);
+    QCOMPARE(edit->text(), QStringLiteral("13N."));
+}
+
+void TestMainWindow::cursorStaysOffFixedCells()
+{
+    TXStringGrid *grid = m_form->sg1();
+    QCOMPARE(grid->Col(), 1);
+    QCOMPARE(grid->Row(), 1);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Left);
+    QTest::keyClick(grid, Qt::Key_Up);
+    QCOMPARE(grid->Col(), 1);
+    QCOMPARE(grid->Row(), 1);
+    const QRect header = grid->visualRect(grid->model()->index(0, 4));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, header.center());
+    QCOMPARE(grid->Col(), 4);
+    QCOMPARE(grid->Row(), 1);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(grid->Row(), 2);
 }
 
 KORVEL_TEST_MAIN(TestMainWindow)

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -331,6 +332,20 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         auto *receiver = static_cast<QWidget *>(watched);
         if (receiver->window() == this)
             return FormKeyPress(receiver, static_cast<QKeyEvent *>(event));
+    }
+    if (event->type() == QEvent::InputMethod && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
+        // Text committed by an input method is typed text too: the same
+        // filter applies to each of its characters (Enter never comes this way).
+        auto *input = static_cast<QInputMethodEvent *>(event);
+        QString kept;
+        for (QChar c : input->commitString()) {
+            const FilteredKey result = korvel::FormKeyPress(m_sg1->Col(), c);
+            if (!result.character.isNull() && !result.moveFocus)
+                kept += result.character;
+        }
+        if (kept != input->commitString())
+            input->setCommitString(kept, input->replacementStart(), input->replacementLength());
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
 #include <array>
 
 namespace korvel::ui {
@@ -50,6 +51,18 @@ int TXStringGrid::Row() const
 void TXStringGrid::setCurrentCell(int col, int row)
 {
     setCurrentIndex(m_model->index(row, col));
+}
+
+void TXStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    // The header row and the channel number column are fixed: the cursor
+    // never rests there (a click or an arrow key into them stays on the
+    // nearest channel cell).
+    if (current.isValid() && ChannelTableModel::isFixed(current)) {
+        setCurrentIndex(m_model->index(std::max(current.row(), 1), std::max(current.column(), 1)));
+        return;
+    }
+    QTableView::currentChanged(current, previous);
 }
 
 void TXStringGrid::reload()

@@ -32,6 +32,9 @@ public:
     /** Repaints every cell from the table after a bulk change. */
     void reload();
 
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
 private:
     ChannelTableModel *m_model;
 };
