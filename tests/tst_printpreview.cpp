@@ -2,6 +2,7 @@
 
 #include "app/ui/messagebox.h"
 #include "app/ui/tform1.h"
+#include "editors/ui/tform7.h"
 #include "editors/ui/txstringgrid.h"
 #include "editors/vocabulary.h"
 #include "print/ui/tform12.h"
@@ -325,20 +326,27 @@ void TestPrintPreview::mainWindowCommands()
     TForm1 form1;
     form1.createDialogs();
     form1.state().editors.sg1.setCell(ChannelTable::ColRx, 3, "146.52000");
-    QWidget dtmf;
-    dtmf.setObjectName("TForm7");
+    TForm7 dtmf(form1.state());
     dtmf.show();
     form1.show();
     QVERIFY(QTest::qWaitForWindowActive(&form1));
 
+    // A cell still being edited is committed before the rows are chosen.
+    form1.sg1()->setFocus();
+    form1.sg1()->setCurrentCell(ChannelTable::ColRx, 6);
+    QTest::keyClicks(form1.sg1(), "150.125");
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != form1.sg1());
+
     // Ctrl+P on the hidden item opens the preview in place of the main window.
-    QTest::keyClick(form1.sg1(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_P, Qt::ControlModifier);
     TForm8 *preview = form1.printPreview();
     QVERIFY(preview && preview->isVisible());
     QVERIFY(!form1.isVisible());
     QVERIFY(!dtmf.isVisible());
-    QCOMPARE(preview->report().feed().PrintCount, 1);
+    QCOMPARE(preview->report().feed().PrintCount, 2);
     QCOMPARE(preview->report().feed().PrintList[0], 3);
+    QCOMPARE(preview->report().feed().PrintList[1], 6);
     QCOMPARE(preview->previewArea()->pageCount(), 1);
     preview->BitBtn10->click();
     QVERIFY(form1.isVisible());

@@ -2,6 +2,7 @@
 
 #include "app/keyfilter.h"
 #include "app/ui/messagebox.h"
+#include "editors/ui/settingsdialog.h"
 #include "editors/ui/txstringgrid.h"
 #include "link/tcomm.h"
 #include "link/ui/tform2.h"
@@ -283,7 +284,7 @@ void TForm1::createDialogs()
         this);
     m_form8 = new TForm8(m_state, this, this);
     m_form8->setWindowFlag(Qt::Window);
-    m_form8->setCommitEdits([this] { focusNextChild(); });
+    m_form8->setCommitEdits([this] { commitMainWindowEdit(); });
     m_form12 = new TForm12(m_state, this);
     m_form2 = std::make_unique<TForm2>(Comm1, this);
 }
@@ -448,14 +449,8 @@ void TForm1::N5Click()
     if (!m_form8)
         return;
     // The settings dialogs are hidden while the preview shows, in either language.
-    QList<QWidget *> dialogs;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        const QString name = window->objectName();
-        if (name == QLatin1String("TForm4") || name == QLatin1String("TForm5") ||
-            name == QLatin1String("TForm7"))
-            dialogs << window;
-    }
-    m_form8->setDialogs(dialogs);
+    const QList<SettingsDialog *> dialogs = settingsDialogs();
+    m_form8->setDialogs(QList<QWidget *>(dialogs.begin(), dialogs.end()));
     m_form8->N5Click();
 }
 

@@ -29,10 +29,13 @@ class TXStringGrid;
 class TForm2;
 class TForm6;
 class TForm8;
+class SettingsDialog;
 class TForm12;
 
 /** Sets the application title (used as the caption of caption-less message dialogs). */
 void setApplicationTitle(const QString &title);
+/** The settings dialogs (TForm4, TForm5, TForm7) that exist; they live as windows of their own. */
+QList<SettingsDialog *> settingsDialogs();
 
 class TForm1 : public QMainWindow
 {

@@ -15,9 +15,6 @@
 
 namespace korvel::ui {
 
-namespace {
-
-/** The settings dialogs (TForm4, TForm5, TForm7), which live as windows of their own. */
 QList<SettingsDialog *> settingsDialogs()
 {
     QList<SettingsDialog *> dialogs;
@@ -26,8 +23,6 @@ QList<SettingsDialog *> settingsDialogs()
             dialogs << dialog;
     return dialogs;
 }
-
-} // namespace
 
 TForm3 *TForm1::languageDialog()
 {
