@@ -1,0 +1,331 @@
+// korvel-cli end to end: every command through the real executable, the
+// sessions against the radio simulator on a pseudo-terminal.
+
+#include "testenv.h"
+
+#include "imagedump.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace korvel;
+
+namespace {
+
+struct CliRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+
+    QString outText() const { return QString::fromUtf8(out); }
+    QString errText() const { return QString::fromUtf8(err); }
+};
+
+CliRun runCli(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(KORVEL_CLI_PATH), arguments);
+    CliRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+
+    void usageErrorsExitTwo_data();
+    void usageErrorsExitTwo();
+    void helpOnEveryLevel_data();
+    void helpOnEveryLevel();
+    void version();
+
+    void decodeThenEncodeGivesBackWrittenBytes_data();
+    void decodeThenEncodeGivesBackWrittenBytes();
+    void wrongFileMarkExitsOneNamingTheFile_data();
+    void wrongFileMarkExitsOneNamingTheFile();
+    void checkListsEveryFailureWithItsPlace();
+    void printWritesTheChannelList();
+    void portsListsDevices();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    /** A fixture dump as a 1024-byte image file in the temporary folder. */
+    QString imageFile(const QString &dump);
+    /** The data file `decode` makes of an image file. */
+    QString decoded(const QString &image, const QString &lang);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestCli::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+QString TestCli::imageFile(const QString &dump)
+{
+    const QString file = path(QFileInfo(dump).completeBaseName() + QStringLiteral(".bin"));
+    const QByteArray bytes = test::loadDump(dump);
+    if (bytes.size() != ReadImage::Size || !writeFile(file, bytes))
+        return QString();
+    return file;
+}
+
+QString TestCli::decoded(const QString &image, const QString &lang)
+{
+    const QString file =
+        path(QFileInfo(image).completeBaseName() + QLatin1Char('-') + lang + QStringLiteral(".rk"));
+    const CliRun run =
+        runCli({QStringLiteral("decode"), image, QStringLiteral("-o"), file, QStringLiteral("--lang"), lang});
+    return run.exitCode == 0 ? file : QString();
+}
+
+// ---------------------------------------------------------------------------
+// The command line
+
+void TestCli::usageErrorsExitTwo_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no command") << QStringList() << "no command given";
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << "unknown command frobnicate";
+    QTest::newRow("decode without image") << QStringList{"decode", "-o", "x.rk"} << "missing RADIO.bin";
+    QTest::newRow("decode without output") << QStringList{"decode", "x.bin"} << "missing --output";
+    QTest::newRow("option without value") << QStringList{"decode", "x.bin", "-o"} << "-o needs a value";
+    QTest::newRow("unknown language")
+        << QStringList{"decode", "x.bin", "-o", "x.rk", "--lang", "fr"} << "--lang takes zh or en, not fr";
+    QTest::newRow("unknown model") << QStringList{"encode", "x.rk", "-o", "x.bin", "--model=3"}
+                                   << "--model takes 0, 1 or 2, not 3";
+    QTest::newRow("unknown option") << QStringList{"check", "x.rk", "--verbose"}
+                                    << "unknown option --verbose";
+    QTest::newRow("extra argument") << QStringList{"check", "a.rk", "b.rk"} << "unexpected argument b.rk";
+    QTest::newRow("option twice") << QStringList{"print", "a.rk", "-o", "a.pdf", "--output", "b.pdf"}
+                                  << "--output given twice";
+    QTest::newRow("ports takes nothing") << QStringList{"ports", "all"} << "unexpected argument all";
+}
+
+void TestCli::usageErrorsExitTwo()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.errText().contains(message), qPrintable(run.errText()));
+    QVERIFY2(run.errText().contains("Usage: korvel-cli"), qPrintable(run.errText()));
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestCli::helpOnEveryLevel_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("usage");
+    QTest::newRow("--help") << QStringList{"--help"} << "Usage: korvel-cli COMMAND";
+    QTest::newRow("help") << QStringList{"help"} << "Usage: korvel-cli COMMAND";
+    QTest::newRow("help check") << QStringList{"help", "check"} << "Usage: korvel-cli check FILE.rk";
+    const QStringList commands{"decode", "encode", "check", "print", "ports"};
+    for (const QString &command : commands)
+        QTest::newRow(qPrintable(command + " --help"))
+            << QStringList{command, "--help"} << QStringLiteral("Usage: korvel-cli ") + command;
+    // Help wins over a line that would otherwise be wrong.
+    QTest::newRow("-h after a bad option")
+        << QStringList{"encode", "--model", "7", "-h"} << "Usage: korvel-cli encode FILE.rk -o RADIO.bin";
+}
+
+void TestCli::helpOnEveryLevel()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, usage);
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.outText().startsWith(usage), qPrintable(run.outText()));
+    QVERIFY(run.outText().contains("--help"));
+    QVERIFY(run.err.isEmpty());
+}
+
+void TestCli::version()
+{
+    const CliRun run = runCli({"--version"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(QRegularExpression("^korvel-cli \\d+\\.\\d+\\.\\d+\\n$").match(run.outText()).hasMatch(),
+             qPrintable(run.outText()));
+}
+
+// ---------------------------------------------------------------------------
+// Images and data files
+
+void TestCli::decodeThenEncodeGivesBackWrittenBytes_data()
+{
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<QString>("written"); // what a write sends, by radio address
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("englishMessageBlank"); // noncanonical: message line 2 is one blank in English
+
+    QTest::newRow("canonical zh") << "canonical.hex"
+                                  << "canonical.hex"
+                                  << "zh"
+                                  << "1" << false;
+    QTest::newRow("canonical en") << "canonical.hex"
+                                  << "canonical.hex"
+                                  << "en"
+                                  << "1" << false;
+    QTest::newRow("noncanonical zh") << "noncanonical.hex"
+                                     << "noncanonical-written.hex"
+                                     << "zh"
+                                     << "2" << false;
+    QTest::newRow("noncanonical en") << "noncanonical.hex"
+                                     << "noncanonical-written.hex"
+                                     << "en"
+                                     << "2" << true;
+}
+
+void TestCli::decodeThenEncodeGivesBackWrittenBytes()
+{
+    QFETCH(QString, image);
+    QFETCH(QString, written);
+    QFETCH(QString, lang);
+    QFETCH(QString, model);
+    QFETCH(bool, englishMessageBlank);
+
+    const QString imagePath = imageFile(image);
+    QVERIFY(!imagePath.isEmpty());
+    const QString rk = decoded(imagePath, lang);
+    QVERIFY(!rk.isEmpty());
+
+    // The image itself is the base: the bytes a write never sends stay as they are.
+    const CliRun run = runCli({"encode", rk, "-o", path("out.bin"), "--base", imagePath, "--model", model});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+
+    QByteArray expected = readFile(imagePath);
+    const QByteArray sent = test::loadDump(written);
+    for (int address = 0; address < ReadImage::Size; ++address)
+        if (writePosition(address))
+            expected[address] = sent.at(address);
+    if (englishMessageBlank)
+        expected[0x320] = 0x20;
+
+    const QByteArray actual = readFile(path("out.bin"));
+    QCOMPARE(actual.size(), ReadImage::Size);
+    for (int address = 0; address < ReadImage::Size; ++address)
+        QVERIFY2(actual.at(address) == expected.at(address),
+                 qPrintable(QStringLiteral("address 0x%1: %2, expected %3")
+                                .arg(address, 3, 16, QLatin1Char('0'))
+                                .arg(quint8(actual.at(address)), 2, 16, QLatin1Char('0'))
+                                .arg(quint8(expected.at(address)), 2, 16, QLatin1Char('0'))));
+}
+
+void TestCli::wrongFileMarkExitsOneNamingTheFile_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // FILE stands for the data file, OUT for an output
+    QTest::newRow("check") << QStringList{"check", "FILE"};
+    QTest::newRow("encode") << QStringList{"encode", "FILE", "-o", "OUT"};
+    QTest::newRow("print") << QStringList{"print", "FILE", "-o", "OUT"};
+}
+
+void TestCli::wrongFileMarkExitsOneNamingTheFile()
+{
+    QFETCH(QStringList, arguments);
+    // A data file in every respect but its mark (one blank too many).
+    const QString rk = decoded(imageFile("canonical.hex"), "zh");
+    QVERIFY(!rk.isEmpty());
+    QByteArray bytes = readFile(rk);
+    QVERIFY(bytes.startsWith("rk_mrq52bV1.1\r\n"));
+    bytes.replace(0, 13, "rk_mrq52bV1.1 ");
+    const QString wrong = path("wrong-mark.rk");
+    QVERIFY(writeFile(wrong, bytes));
+
+    arguments.replaceInStrings(QRegularExpression("^FILE$"), wrong);
+    arguments.replaceInStrings(QRegularExpression("^OUT$"), path("out"));
+    const CliRun run = runCli(arguments);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errText().contains(wrong), qPrintable(run.errText()));
+    QVERIFY2(run.errText().contains("类 型 错 误！"), qPrintable(run.errText()));
+    QVERIFY(!QFile::exists(path("out")));
+}
+
+void TestCli::checkListsEveryFailureWithItsPlace()
+{
+    const QString rk = decoded(imageFile("canonical.hex"), "en");
+    QVERIFY(!rk.isEmpty());
+    CliRun run = runCli({"check", rk});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.outText(), QStringLiteral("ok\n"));
+
+    // Channel 1's receive frequency and the first digit delay no longer convert.
+    QByteArray bytes = readFile(rk);
+    QVERIFY(bytes.contains("\r\n1,136.12500,"));
+    bytes.replace("\r\n1,136.12500,", "\r\n1,136.1x500,");
+    QList<QByteArray> lines = bytes.split('\n');
+    QCOMPARE(lines.at(44), QByteArray("150\r"));
+    lines[44] = "155\r";
+    const QString bad = path("bad.rk");
+    QVERIFY(writeFile(bad, lines.join('\n')));
+
+    run = runCli({"check", bad});
+    QCOMPARE(run.exitCode, 1);
+    const QStringList failures = run.outText().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(failures.size(), 2);
+    QVERIFY2(failures.at(0).contains("136.1x500"), qPrintable(failures.at(0)));
+    QVERIFY2(failures.at(1).contains("155"), qPrintable(failures.at(1)));
+}
+
+void TestCli::printWritesTheChannelList()
+{
+    const QString rk = decoded(imageFile("canonical.hex"), "zh");
+    QVERIFY(!rk.isEmpty());
+    const QString pdf = path("list.pdf");
+    const CliRun run = runCli({"print", rk, "-o", pdf});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(readFile(pdf).startsWith("%PDF"));
+
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext is not installed");
+    QProcess text;
+    text.start(pdftotext, {"-enc", "UTF-8", pdf, "-"});
+    QVERIFY(text.waitForFinished(30000));
+    const QString content = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(content.contains("信道信息"), qPrintable(content));
+    QVERIFY(content.contains("136.12500"));
+    QVERIFY(content.contains("435.00000"));
+}
+
+void TestCli::portsListsDevices()
+{
+    const CliRun run = runCli({"ports"});
+    QCOMPARE(run.exitCode, 0);
+    for (const QString &line : run.outText().split('\n', Qt::SkipEmptyParts))
+        QVERIFY2(line.startsWith("/dev/"), qPrintable(line));
+}
+
+KORVEL_TEST_MAIN(TestCli)
+#include "tst_cli.moc"

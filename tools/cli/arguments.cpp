@@ -1,0 +1,217 @@
+#include "arguments.h"
+
+namespace korvel::cli {
+
+namespace {
+
+OptionSpec option(const char *longName, char shortName, const char *valueName, QStringList allowed = {})
+{
+    return {QString::fromLatin1(longName), shortName ? QChar::fromLatin1(shortName) : QChar(),
+            QString::fromLatin1(valueName), allowed};
+}
+
+const OptionSpec OutputRk = option("output", 'o', "FILE.rk");
+const OptionSpec OutputBin = option("output", 'o', "RADIO.bin");
+const OptionSpec OutputPdf = option("output", 'o', "LIST.pdf");
+const OptionSpec Lang = option("lang", 0, "zh|en", {QStringLiteral("zh"), QStringLiteral("en")});
+const OptionSpec Base = option("base", 0, "RADIO.bin");
+
+QList<CommandSpec> buildCommands()
+{
+    const QString output = QStringLiteral("output");
+    return {
+        {QStringLiteral("decode"),
+         QStringLiteral("RADIO.bin -o FILE.rk [--lang zh|en]"),
+         {QStringLiteral("RADIO.bin")},
+         {OutputRk, Lang},
+         {output},
+         QStringLiteral("Turns a 1024-byte memory image into a data file, exactly as a read session right\n"
+                        "after start-up followed by Save would.\n"
+                        "\n"
+                        "  -o, --output FILE.rk   the data file to write\n"
+                        "  --lang zh|en           language of the data file (default zh)\n")},
+        {QStringLiteral("encode"),
+         QStringLiteral("FILE.rk -o RADIO.bin [--base RADIO.bin] [--model 0|1|2]"),
+         {QStringLiteral("FILE.rk")},
+         {OutputBin, Base,
+          option("model", 0, "0|1|2", {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")})},
+         {output},
+         QStringLiteral("Turns a data file into the 1024-byte image the radio would hold after a write:\n"
+                        "the bytes a write sends, laid over the base image at their radio addresses.\n"
+                        "\n"
+                        "  -o, --output RADIO.bin   the image to write\n"
+                        "  --base RADIO.bin         the radio's image before the write (default all zeros)\n"
+                        "  --model 0|1|2            the model the radio names itself as: 1 for 3207,\n"
+                        "                           2 for 2207, 0 for neither (default 0)\n")},
+        {QStringLiteral("check"),
+         QStringLiteral("FILE.rk"),
+         {QStringLiteral("FILE.rk")},
+         {},
+         {},
+         QStringLiteral("Loads a data file and checks that every setting converts for the radio.\n"
+                        "Prints \"ok\", or every failure with its place (exit status 1).\n")},
+        {QStringLiteral("print"),
+         QStringLiteral("FILE.rk -o LIST.pdf"),
+         {QStringLiteral("FILE.rk")},
+         {OutputPdf},
+         {output},
+         QStringLiteral("Prints the channel list of a data file to a PDF file (A4).\n"
+                        "\n"
+                        "  -o, --output LIST.pdf   the PDF file to write\n")},
+        {QStringLiteral("ports"),
+         QString(),
+         {},
+         {},
+         {},
+         QStringLiteral("Lists the serial ports of this computer, one a line.\n")},
+    };
+}
+
+const OptionSpec *findOption(const CommandSpec &spec, const QString &word)
+{
+    // word is "--name" or "-x"
+    for (const OptionSpec &option : spec.options) {
+        if (word == QLatin1String("--") + option.longName)
+            return &option;
+        if (!option.shortName.isNull() && word == QLatin1Char('-') + option.shortName)
+            return &option;
+    }
+    return nullptr;
+}
+
+/** "a or b", "a, b or c". */
+QString choices(const QStringList &values)
+{
+    return values.size() < 2 ? values.join(QString())
+                             : values.mid(0, values.size() - 1).join(QStringLiteral(", ")) +
+                                   QStringLiteral(" or ") + values.last();
+}
+
+QString optionLabel(const OptionSpec &option)
+{
+    return QLatin1String("--") + option.longName;
+}
+
+} // namespace
+
+const QList<CommandSpec> &commands()
+{
+    static const QList<CommandSpec> list = buildCommands();
+    return list;
+}
+
+const CommandSpec *findCommand(const QString &name)
+{
+    for (const CommandSpec &spec : commands())
+        if (spec.name == name)
+            return &spec;
+    return nullptr;
+}
+
+std::optional<ParsedCommand> parseCommand(const CommandSpec &spec, const QStringList &args, QString *error)
+{
+    ParsedCommand parsed;
+    auto fail = [&](const QString &message) {
+        *error = message;
+        return std::nullopt;
+    };
+    // --help wins over everything else on the line, mistakes included.
+    for (const QString &word : args) {
+        if (word == QLatin1String("--"))
+            break;
+        if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
+            parsed.help = true;
+            return parsed;
+        }
+    }
+    bool optionsEnded = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &word = args.at(i);
+        if (optionsEnded || !word.startsWith(QLatin1Char('-')) || word == QLatin1String("-")) {
+            parsed.positionals << word;
+            continue;
+        }
+        if (word == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        QString name = word;
+        std::optional<QString> attached;
+        if (word.startsWith(QLatin1String("--")) && word.contains(QLatin1Char('='))) {
+            name = word.section(QLatin1Char('='), 0, 0);
+            attached = word.section(QLatin1Char('='), 1);
+        }
+        const OptionSpec *option = findOption(spec, name);
+        if (!option)
+            return fail(QStringLiteral("unknown option %1").arg(name));
+        QString value;
+        if (!option->valueName.isEmpty()) {
+            if (attached) {
+                value = *attached;
+            } else if (i + 1 < args.size()) {
+                value = args.at(++i);
+            } else {
+                return fail(QStringLiteral("%1 needs a value (%2)").arg(name, option->valueName));
+            }
+            if (value.isEmpty())
+                return fail(QStringLiteral("%1 needs a value (%2)").arg(name, option->valueName));
+            if (!option->allowed.isEmpty() && !option->allowed.contains(value))
+                return fail(QStringLiteral("%1 takes %2, not %3")
+                                .arg(optionLabel(*option), choices(option->allowed), value));
+        } else if (attached) {
+            return fail(QStringLiteral("%1 takes no value").arg(name));
+        }
+        if (parsed.values.contains(option->longName))
+            return fail(QStringLiteral("%1 given twice").arg(optionLabel(*option)));
+        parsed.values.insert(option->longName, value);
+    }
+    if (parsed.positionals.size() < spec.positionalNames.size())
+        return fail(QStringLiteral("missing %1").arg(spec.positionalNames.at(parsed.positionals.size())));
+    if (parsed.positionals.size() > spec.positionalNames.size())
+        return fail(
+            QStringLiteral("unexpected argument %1").arg(parsed.positionals.at(spec.positionalNames.size())));
+    for (const QString &required : spec.requiredOptions) {
+        if (!parsed.has(required)) {
+            const OptionSpec *option = findOption(spec, QLatin1String("--") + required);
+            return fail(QStringLiteral("missing %1 %2").arg(optionLabel(*option), option->valueName));
+        }
+    }
+    return parsed;
+}
+
+QString usageLine(const CommandSpec &spec)
+{
+    QString line = QStringLiteral("Usage: korvel-cli ") + spec.name;
+    if (!spec.synopsis.isEmpty())
+        line += QLatin1Char(' ') + spec.synopsis;
+    return line;
+}
+
+QString commandHelp(const CommandSpec &spec)
+{
+    return usageLine(spec) + QStringLiteral("\n\n") + spec.help +
+           QStringLiteral("\n  -h, --help   show this text\n");
+}
+
+QString overviewHelp()
+{
+    QString text =
+        QStringLiteral("Usage: korvel-cli COMMAND [ARGUMENTS]\n"
+                       "\n"
+                       "Reads and writes the radio's memory, turns memory images into data files and back,\n"
+                       "checks and prints data files, all without windows.\n"
+                       "\n"
+                       "Commands:\n");
+    for (const CommandSpec &spec : commands())
+        text += QStringLiteral("  korvel-cli %1 %2\n").arg(spec.name, spec.synopsis);
+    text += QStringLiteral("\n"
+                           "Options:\n"
+                           "  -h, --help   show this text; after a command, that command's help\n"
+                           "  --version    show the version\n"
+                           "\n"
+                           "Exit status: 0 done, 1 the job failed, 2 the command line is wrong.\n"
+                           "Messages go to standard error; nothing asks questions.\n");
+    return text;
+}
+
+} // namespace korvel::cli

@@ -1,0 +1,236 @@
+#include "commands.h"
+
+#include "app/languageswitch.h"
+#include "console.h"
+#include "editors/optionalfeatures.h"
+#include "files/datafile.h"
+#include "image/transfer.h"
+#include "link/portlist.h"
+#include "print/tform9.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace korvel::cli {
+
+namespace {
+
+const QString OutputOption = QStringLiteral("output");
+
+void fail(const QString &path, const QString &message)
+{
+    printError(QStringLiteral("korvel-cli: %1: %2").arg(path, message));
+}
+
+Language languageOption(const ParsedCommand &parsed)
+{
+    return parsed.value(QStringLiteral("lang")) == QLatin1String("en") ? Language::English
+                                                                       : Language::Chinese;
+}
+
+/**
+ * The editors of a freshly started program in a language: the design-time
+ * state, the channel numbers the main window writes when it first shows, and
+ * for English the language dialog's switch.
+ */
+AppState freshState(Language language)
+{
+    AppState state;
+    state.editors.sg1.writeChannelNumbers();
+    if (language == Language::English)
+        applyLanguageChoice(state, Language::English);
+    return state;
+}
+
+/** A data file opened as a program freshly started in the file's own language opens it. */
+std::optional<AppState> openDataFile(const QString &path)
+{
+    AppState state = freshState(Language::Chinese);
+    LoadResult result = LoadDataFile(state, path);
+    if (result.ok() && result.conversion) {
+        // Written in English: open it in an English program, so that nothing is translated.
+        state = freshState(Language::English);
+        result = LoadDataFile(state, path);
+    }
+    if (!result.ok()) {
+        QString message = result.message;
+        if (result.status == LoadStatus::WrongType)
+            message += QStringLiteral(" (not a data file: its first line is not \"%1\")").arg(DataFileMark);
+        fail(path, message);
+        return std::nullopt;
+    }
+    refreshAfterOpen(state);
+    return state;
+}
+
+bool saveDataFile(const AppState &state, const QString &path)
+{
+    const SaveResult result = SaveDataFile(state, path);
+    if (!result.ok)
+        fail(path, result.message);
+    return result.ok;
+}
+
+/** A memory image file: exactly the radio's 1024 bytes. */
+std::optional<ReadImage> loadImage(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(path, file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.read(ReadImage::Size + 1);
+    if (file.error() != QFileDevice::NoError) {
+        fail(path, file.errorString());
+        return std::nullopt;
+    }
+    if (bytes.size() != ReadImage::Size) {
+        fail(path,
+             QStringLiteral("not a memory image: it holds %1 bytes, a memory image %2")
+                 .arg(bytes.size() > ReadImage::Size ? QStringLiteral("more than %1").arg(ReadImage::Size)
+                                                     : QString::number(bytes.size()))
+                 .arg(ReadImage::Size));
+        return std::nullopt;
+    }
+    return ReadImage::fromByteArray(bytes);
+}
+
+/** Replaces a file only once the new contents are completely written. */
+bool saveBytes(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        fail(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+/** The radio's memory after a write: the sent bytes at their addresses, the base everywhere else. */
+QByteArray imageAfterWrite(const ReadImage &base, const WriteImage &written)
+{
+    QByteArray bytes = base.toByteArray();
+    for (int address = 0; address < ReadImage::Size; ++address)
+        if (writePosition(address))
+            bytes[address] = char(written.byteAt(address));
+    return bytes;
+}
+
+QStringList failureLines(const QList<TransferFailure> &failures, Language language)
+{
+    QStringList lines;
+    for (const TransferFailure &failure : failures)
+        lines << describeFailure(failure, language);
+    return lines;
+}
+
+// ---------------------------------------------------------------------------
+// The commands
+
+int runDecode(const ParsedCommand &parsed)
+{
+    const std::optional<ReadImage> image = loadImage(parsed.positionals.at(0));
+    if (!image)
+        return ExitFailed;
+    const Language language = languageOption(parsed);
+    AppState state = freshState(language);
+    // What the end of a read session does: refresh the enable states, then decode.
+    refreshFeatureStates(state.editors.features(language), language);
+    decodeImage(*image, state.editors, language);
+    return saveDataFile(state, parsed.value(OutputOption)) ? ExitDone : ExitFailed;
+}
+
+int runEncode(const ParsedCommand &parsed)
+{
+    const QString path = parsed.positionals.at(0);
+    const std::optional<AppState> state = openDataFile(path);
+    if (!state)
+        return ExitFailed;
+    ReadImage base; // all zeros unless given
+    if (parsed.has(QStringLiteral("base"))) {
+        const std::optional<ReadImage> loaded = loadImage(parsed.value(QStringLiteral("base")));
+        if (!loaded)
+            return ExitFailed;
+        base = *loaded;
+    }
+    const int modelCode =
+        parsed.has(QStringLiteral("model")) ? parsed.value(QStringLiteral("model")).toInt() : 0;
+    WriteImage written; // as after start-up
+    const Language language = state->language();
+    const QList<TransferFailure> failures = encodeImage(state->editors, base, modelCode, written, language);
+    if (!failures.isEmpty()) {
+        fail(path, QStringLiteral("these settings do not convert; no image was written:"));
+        for (const QString &line : failureLines(failures, language))
+            printError(QStringLiteral("  ") + line);
+        return ExitFailed;
+    }
+    return saveBytes(parsed.value(OutputOption), imageAfterWrite(base, written)) ? ExitDone : ExitFailed;
+}
+
+int runCheck(const ParsedCommand &parsed)
+{
+    const std::optional<AppState> state = openDataFile(parsed.positionals.at(0));
+    if (!state)
+        return ExitFailed;
+    const Language language = state->language();
+    const QStringList failures = failureLines(validateForWrite(state->editors, language), language);
+    if (failures.isEmpty()) {
+        printOutput(QStringLiteral("ok"));
+        return ExitDone;
+    }
+    for (const QString &line : failures)
+        printOutput(line);
+    return ExitFailed;
+}
+
+int runPrint(const ParsedCommand &parsed)
+{
+    const std::optional<AppState> state = openDataFile(parsed.positionals.at(0));
+    if (!state)
+        return ExitFailed;
+    const QString output = parsed.value(OutputOption);
+    const ReportResult result = printChannelListPdf(state->editors.sg1, state->language(), output);
+    if (!result.ok) {
+        fail(output, result.message);
+        return ExitFailed;
+    }
+    return ExitDone;
+}
+
+int runPorts(const ParsedCommand &)
+{
+    const std::optional<QStringList> ports = listSerialPorts();
+    if (!ports) {
+        printError(QStringLiteral("korvel-cli: the serial ports cannot be listed: %1 is not readable")
+                       .arg(QString::fromLatin1(SysfsTtyRoot)));
+        return ExitFailed;
+    }
+    for (const QString &port : *ports)
+        printOutput(port);
+    return ExitDone;
+}
+
+} // namespace
+
+bool needsGui(const QString &command)
+{
+    return command == QLatin1String("print");
+}
+
+int runCommand(const QString &command, const ParsedCommand &parsed)
+{
+    using Runner = int (*)(const ParsedCommand &);
+    static const QList<std::pair<QString, Runner>> runners = {
+        {QStringLiteral("decode"), runDecode}, {QStringLiteral("encode"), runEncode},
+        {QStringLiteral("check"), runCheck},   {QStringLiteral("print"), runPrint},
+        {QStringLiteral("ports"), runPorts},
+    };
+    for (const auto &[name, runner] : runners)
+        if (name == command)
+            return runner(parsed);
+    return ExitUsage;
+}
+
+} // namespace korvel::cli
