@@ -29,26 +29,6 @@ bool isDtmfCharacter(QChar ch)
            ch == QLatin1Char('#');
 }
 
-KeyDecision channelTableKey(QChar ch, int column)
-{
-    const bool frequency = column == 1 || column == 2;
-    const bool tone = column == 3 || column == 4;
-    if (!frequency && !tone)
-        return {};
-    if (tone) {
-        const char16_t u = ch.unicode();
-        if (u == 'd' || u == 'i' || u == 'n')
-            ch = QChar(u - 'a' + 'A');
-        if (ch == QLatin1Char('D') || ch == QLatin1Char('I') || ch == QLatin1Char('N'))
-            return {ch};
-    }
-    if (ch == QChar(Enter))
-        return {ch, FocusMove::Next};
-    if (isDigit(ch) || ch == QLatin1Char('.') || ch == QChar(Backspace))
-        return {ch};
-    return {};
-}
-
 KeyDecision featuresKey(QChar ch, FeatureControl kind)
 {
     if (ch == QChar(Enter))

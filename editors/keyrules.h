@@ -1,5 +1,5 @@
 #pragma once
-// Key filters of the channel table and the two settings dialogs, as pure
+// Key filters of the two settings dialogs, as pure
 // functions of the typed character and the kind of control that has the
 // focus. The windows apply the decision; tests check the rules directly.
 
@@ -25,9 +25,6 @@ struct KeyDecision
 
     bool discarded() const { return ch.isNull(); }
 };
-
-/** The main window's filter for a character typed while the grid cursor is in `column` of sg1. */
-KeyDecision channelTableKey(QChar ch, int column);
 
 /** Controls of the optional features dialog, by their key rule. */
 enum class FeatureControl { List, CheckBox, PttId, Message, Other };

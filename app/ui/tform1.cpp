@@ -2,7 +2,11 @@
 
 #include "app/keyfilter.h"
 #include "app/ui/messagebox.h"
+#include "editors/channelcheck.h"
+#include "editors/ui/keypreview.h"
+#include "editors/ui/optionalfeaturesform.h"
 #include "editors/ui/settingsdialog.h"
+#include "editors/ui/tform7.h"
 #include "editors/ui/txstringgrid.h"
 #include "link/tcomm.h"
 #include "link/ui/tform2.h"
@@ -72,6 +76,7 @@ TForm1::TForm1(QWidget *parent, const QString &settingsLocation)
 
     m_sg1 = new TXStringGrid(m_state.editors.sg1, this);
     m_sg1->setObjectName(QStringLiteral("sg1"));
+    m_sg1->setLanguageSource([this] { return m_state.language(); });
     setCentralWidget(m_sg1);
     connect(this, &TForm1::editorsChanged, m_sg1, &TXStringGrid::reload);
 
@@ -282,6 +287,11 @@ void TForm1::createDialogs()
             reportSettingsResult(m_settings.writeString(SettingsStore::PortValue, name));
         },
         this);
+    m_form4 = new OptionalFeaturesForm(m_state, Language::English, this);
+    m_form5 = new OptionalFeaturesForm(m_state, Language::Chinese, this);
+    m_form7 = new TForm7(m_state, this);
+    for (SettingsDialog *dialog : std::initializer_list<SettingsDialog *>{m_form4, m_form5, m_form7})
+        connect(this, &TForm1::editorsChanged, dialog, &SettingsDialog::reload);
     m_form8 = new TForm8(m_state, this, this);
     m_form8->setWindowFlag(Qt::Window);
     m_form8->setCommitEdits([this] { commitMainWindowEdit(); });
@@ -293,6 +303,14 @@ void TForm1::N9Click()
 {
     if (m_form6 != nullptr)
         m_form6->showModalFor(this);
+}
+
+void TForm1::commitPendingEdits()
+{
+    commitMainWindowEdit();
+    for (SettingsDialog *dialog : settingsDialogs())
+        if (dialog->isVisible())
+            dialog->commitPendingEdits();
 }
 
 void TForm1::FormActivate()
@@ -373,11 +391,7 @@ bool TForm1::FormKeyPress(QWidget *receiver, QKeyEvent *event)
         return true; // discarded
     if (result.moveFocus) {
         // Next control in tab order, forward, from the control that got the key.
-        QWidget *next = receiver->nextInFocusChain();
-        while (next != receiver && !(next->window() == this && next->isVisible() && next->isEnabled() &&
-                                     (next->focusPolicy() & Qt::TabFocus)))
-            next = next->nextInFocusChain();
-        next->setFocus(Qt::TabFocusReason);
+        focusNextControl(receiver);
         return true;
     }
     if (result.character == typed)
@@ -431,11 +445,37 @@ void TForm1::ToolButton11Click() {}
 void TForm1::N11Click() {}
 
 // Commands of the other subsystems; each is filled in where its window lives.
-void TForm1::N2Click() {}          // New: channel table editor
-void TForm1::N15Click() {}         // Optional features dialog
-void TForm1::DTMF1Click() {}       // DTMF dialog
 void TForm1::ToolButton6Click() {} // Write session
 void TForm1::ToolButton7Click() {} // Read session
+
+void TForm1::N2Click()
+{
+    commitPendingEdits();
+    resetFileNames();
+    const Language language = m_state.language();
+    const NewCommandTexts texts = newCommandTexts(language);
+    const bool confirmed = language == Language::English
+                               ? messageDialog(this, QMessageBox::Warning, texts.text,
+                                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
+                               : messageBox(this, QMessageBox::Warning, texts.caption, texts.text,
+                                            QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    if (!confirmed)
+        return;
+    applyNewCommand(m_state.editors, language);
+    notifyEditorsChanged();
+}
+
+void TForm1::N15Click()
+{
+    if (OptionalFeaturesForm *form = featuresForm(m_state.language()))
+        form->showDialog();
+}
+
+void TForm1::DTMF1Click()
+{
+    if (m_form7)
+        m_form7->showDialog();
+}
 
 // Printing: the preview window runs the preview and the print commands.
 void TForm1::N4Click()

@@ -28,8 +28,10 @@ class TForm3;
 class TXStringGrid;
 class TForm2;
 class TForm6;
-class TForm8;
+class OptionalFeaturesForm;
 class SettingsDialog;
+class TForm7;
+class TForm8;
 class TForm12;
 
 /** Sets the application title (used as the caption of caption-less message dialogs). */
@@ -76,6 +78,20 @@ public:
     TForm6 *portDialog() const { return m_form6; }
     /** The progress window of clone sessions (exists after createDialogs). */
     TForm2 *progressWindow() const { return m_form2.get(); }
+    /** The optional features dialog of a language: TForm4 English, TForm5 Chinese (exist after
+     * createDialogs). */
+    OptionalFeaturesForm *featuresForm(Language language) const
+    {
+        return language == Language::English ? m_form4 : m_form5;
+    }
+    /** The DTMF dialog (exists after createDialogs). */
+    TForm7 *dtmfForm() const { return m_form7; }
+    /**
+     * Ends pending edits before a command reads the editors: moves the focus
+     * of the main window, and of each shown settings dialog, to the next control.
+     */
+    void commitPendingEdits();
+
     /** The print preview window (exists after createDialogs). */
     TForm8 *printPreview() const { return m_form8; }
     /** The about box (exists after createDialogs). */
@@ -159,6 +175,8 @@ private:
     TXStringGrid *m_sg1 = nullptr;
     QLabel *m_panels[3] = {};
     QShortcut *m_printShortcut = nullptr;
+    OptionalFeaturesForm *m_form4 = nullptr, *m_form5 = nullptr;
+    TForm7 *m_form7 = nullptr;
     TForm8 *m_form8 = nullptr;
     TForm12 *m_form12 = nullptr;
     TForm6 *m_form6 = nullptr;

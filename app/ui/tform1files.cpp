@@ -5,6 +5,7 @@
 #include "app/ui/messagebox.h"
 #include "app/ui/tform1.h"
 #include "app/ui/tform3.h"
+#include "editors/ui/keypreview.h"
 #include "editors/ui/settingsdialog.h"
 #include "editors/ui/txstringgrid.h"
 #include "files/datafile.h"
@@ -88,16 +89,12 @@ void TForm1::resetFileNames()
 void TForm1::commitMainWindowEdit()
 {
     // A cell being edited is committed when the focus moves on.
-    if (QWidget *focus = QApplication::focusWidget(); focus && focus->window() == this)
-        focusNextChild();
+    focusNextControl(focusWidget());
 }
 
 void TForm1::commitFileCommandEdits()
 {
-    commitMainWindowEdit();
-    for (SettingsDialog *dialog : settingsDialogs())
-        if (dialog->isVisible())
-            dialog->commitPendingEdits();
+    commitPendingEdits();
 }
 
 void TForm1::showFileError(const QString &message)

@@ -16,6 +16,11 @@ void ChannelTableModel::reload()
     emit dataChanged(index(0, 0), index(ChannelTable::RowCount - 1, ChannelTable::ColumnCount - 1));
 }
 
+void ChannelTableModel::reloadRow(int row)
+{
+    emit dataChanged(index(row, 0), index(row, ChannelTable::ColumnCount - 1));
+}
+
 int ChannelTableModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : ChannelTable::RowCount;

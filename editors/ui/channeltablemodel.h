@@ -22,6 +22,8 @@ public:
 
     /** Tells the views that every cell may have changed (after decode, load, language switch, New). */
     void reload();
+    /** Tells the views that the cells of channel row `row` may have changed (after the table check). */
+    void reloadRow(int row);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -78,8 +78,9 @@ void focusNextControl(QWidget *from)
         return;
     QWidget *window = from->window();
     for (QWidget *w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        // Parts of a control (the edit field of a list) hand the focus back to it.
         if (w->window() != window || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() ||
-            !w->isVisibleTo(window) || w->focusProxy())
+            !w->isVisibleTo(window) || w->focusProxy() || from->isAncestorOf(w))
             continue;
         w->setFocus(Qt::TabFocusReason);
         return;

@@ -1,5 +1,8 @@
 #include "editors/ui/txstringgrid.h"
 
+#include "app/ui/messagebox.h"
+#include "editors/channelcheck.h"
+#include "editors/ui/channeldelegate.h"
 #include "editors/ui/channeltablemodel.h"
 
 #include <QHeaderView>
@@ -16,9 +19,11 @@ constexpr std::array<int, ChannelTable::ColumnCount> ColumnWidths = {50, 90, 90,
 } // namespace
 
 TXStringGrid::TXStringGrid(ChannelTable &table, QWidget *parent)
-    : QTableView(parent), m_model(new ChannelTableModel(table, this))
+    : QTableView(parent), m_model(new ChannelTableModel(table, this)),
+      m_language([] { return Language::Chinese; })
 {
     setModel(m_model);
+    setItemDelegate(new ChannelDelegate(this, [this] { return m_language(); }));
     // Row 0 and column 0 are drawn as fixed cells by the model, so the view's
     // own headers stay hidden.
     horizontalHeader()->hide();
@@ -69,6 +74,33 @@ void TXStringGrid::reload()
 {
     m_model->reload();
     viewport()->update();
+}
+
+void TXStringGrid::setLanguageSource(std::function<Language()> language)
+{
+    m_language = std::move(language);
+}
+
+void TXStringGrid::sg1SetEditText(int col, int row, const QString &text)
+{
+    ChannelTable &table = m_model->table();
+    table.setCell(col, row, text);
+    const Language language = m_language();
+    const std::optional<QString> error = CheckChannelRow(table, col, row, language);
+    m_model->reloadRow(row);
+    if (!error)
+        return;
+    // Reported once the commit is over: a modal box inside it would pull the
+    // focus from the editor that is being committed and commit it again.
+    QMetaObject::invokeMethod(
+        this,
+        [this, language, message = *error] {
+            if (language == Language::English)
+                messageDialog(this, QMessageBox::Critical, message);
+            else
+                messageBox(this, QMessageBox::Critical, QStringLiteral("错误"), message);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace korvel::ui

@@ -7,6 +7,8 @@
 
 #include <QTableView>
 
+#include <functional>
+
 namespace korvel::ui {
 
 class ChannelTableModel;
@@ -32,11 +34,17 @@ public:
     /** Repaints every cell from the table after a bulk change. */
     void reload();
 
+    /** Where the cell editors and the table check read the current language (EnglishMode). */
+    void setLanguageSource(std::function<Language()> language);
+    /** A cell editor hands its text back: the cell takes it, then CheckChannelRow runs, changed or not. */
+    void sg1SetEditText(int col, int row, const QString &text);
+
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     ChannelTableModel *m_model;
+    std::function<Language()> m_language;
 };
 
 } // namespace korvel::ui
