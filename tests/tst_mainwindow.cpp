@@ -4,6 +4,7 @@
 #include "app/ui/tform1.h"
 #include "editors/ui/txstringgrid.h"
 
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,7 +249,7 @@ void TestMainWindow::keyboardFilter_data()
     QTest::newRow("rx letters dropped") << 1 << "a1b+"
                                         << "1" << false;
     QTest::newRow("tx enter moves on") << 2 << "7\r"
-                                       << "7" << true;
+                                       << "100.00000" << true; // committed and checked
     QTest::newRow("tone lower case raised") << 3 << "d023n"
                                             << "D023N" << false;
     QTest::newRow("tone capitals") << 4 << "D754I"
@@ -256,7 +257,7 @@ void TestMainWindow::keyboardFilter_data()
     QTest::newRow("tone x dropped") << 3 << "x"
                                     << "" << false;
     QTest::newRow("tone enter moves on") << 4 << "6\r"
-                                         << "6" << true;
+                                         << "50.0" << true;
     QTest::newRow("power takes nothing") << 5 << "1a"
                                          << "" << false;
     QTest::newRow("scan enter stays") << 7 << "\r"
@@ -267,10 +268,19 @@ void TestMainWindow::keyboardFilter_data()
                                               << "" << false;
 }
 
+/** The edit field of the focused cell editor: a line edit, or the field of an editable tone list. */
+static QLineEdit *focusedEditField()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *combo = qobject_cast<QComboBox *>(focus))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit *>(focus);
+}
+
 /** Text in the focused cell editor, or of the grid's current cell without one. */
 static QString enteredText(TForm1 &form)
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+    if (QLineEdit *edit = focusedEditField())
         return edit->text();
     const QModelIndex current = form.sg1()->currentIndex();
     return current.data().toString();
@@ -284,6 +294,9 @@ void TestMainWindow::keyboardFilter()
     QFETCH(bool, focusMoved);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    // A channel with a receive frequency, so that the table check keeps the edit.
+    m_form->state().editors.sg1.setCell(1, 3, column == 1 ? QString() : QStringLiteral("145.00000"));
+    m_form->state().editors.sg1.setCell(2, 3, column <= 2 ? QString() : QStringLiteral("145.00000"));
     m_form->state().editors.sg1.setCell(column, 3, QString());
     m_form->sg1()->setCurrentCell(column, 3);
     m_form->sg1()->setFocus();
@@ -309,11 +322,11 @@ void TestMainWindow::inputMethodTextIsFiltered()
     m_form->sg1()->setCurrentCell(3, 2);
     m_form->sg1()->setFocus();
     QTest::keyClick(m_form->sg1(), Qt::Key_1);
-    auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QLineEdit *edit = focusedEditField();
     QVERIFY(edit);
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("２3n频.x"));
-    QApplication::sendEvent(edit, &commit);
+    QApplication::sendEvent(QApplication::focusWidget(), &commit);
     QCOMPARE(edit->text(), QStringLiteral("13N."));
 }
 
