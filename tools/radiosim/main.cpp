@@ -279,6 +279,7 @@ private:
     radiosim::Radio &m_radio;
     int m_master;
     Nanos m_byteTime;
+    Nanos m_started = now();
     Nanos m_lastArrival = 0;
     Nanos m_lineFree = 0; // when the radio's transmitter is idle again
     int m_answers = 0;
@@ -314,7 +315,8 @@ bool Simulator::run()
             if (const auto message = m_radio.feed(std::uint8_t(buffer[i]))) {
                 ++m_messages;
                 if (m_o.verbose)
-                    std::fprintf(stderr, "radiosim: program message %d: %s\n", m_messages,
+                    std::fprintf(stderr, "radiosim: %9.3f ms program message %d (due %9.3f ms): %s\n",
+                                 (now() - m_started) / 1e6, m_messages, (m_lastArrival - m_started) / 1e6,
                                  hex(*message).constData());
                 if (m_o.hangupAfter > 0 && m_messages >= m_o.hangupAfter) {
                     if (m_o.verbose)
@@ -347,7 +349,8 @@ void Simulator::answer(const QByteArray &message, Nanos arrived)
     if (number == m_o.delayMessage)
         start += Nanos(m_o.delayMs) * 1000000LL;
     if (m_o.verbose)
-        std::fprintf(stderr, "radiosim: answer %d: %s\n", number, hex(reply).constData());
+        std::fprintf(stderr, "radiosim: %9.3f ms answer %d from %9.3f ms: %s\n", (now() - m_started) / 1e6,
+                     number, (start - m_started) / 1e6, hex(reply).constData());
     const bool readAnswer = message.at(0) == 'R';
     if (readAnswer && m_o.splitAt > 0 && m_o.splitAt < reply.size()) {
         sendPaced(reply.left(m_o.splitAt), start);
@@ -375,6 +378,9 @@ void Simulator::sendPaced(const QByteArray &bytes, Nanos start)
         (void)n;
     }
     m_lineFree = at;
+    if (m_o.verbose)
+        std::fprintf(stderr, "radiosim: %9.3f ms answer sent, line free at %9.3f ms\n",
+                     (now() - m_started) / 1e6, (m_lineFree - m_started) / 1e6);
 }
 
 } // namespace
