@@ -208,10 +208,15 @@ void TestMainWindow::windowAndGrid()
     for (int col = 0; col < 10; ++col)
         QCOMPARE(grid->columnWidth(col), widths[col]);
     QCOMPARE(grid->model()->index(0, 3).data().toString(), QStringLiteral("QT/DQT解码"));
-    // Session buttons can be held down while a session runs; a click does not latch them.
+    // Session buttons can be held down while a session runs; a click does not latch them
+    // (here the port does not open, so no session starts).
     QVERIFY(f.ToolButton6->isCheckable() && f.ToolButton7->isCheckable());
+    f.createDialogs();
+    f.state().PortName = QStringLiteral("/nonexistent/ttyKORVEL");
     f.ToolButton6->trigger();
     QVERIFY(!f.ToolButton6->isChecked());
+    QVERIFY(!m_messages.isEmpty());
+    QCOMPARE(m_messages.last().text, QStringLiteral("打开串口失败"));
 }
 
 void TestMainWindow::statusBar()

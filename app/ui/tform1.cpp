@@ -9,6 +9,7 @@
 #include "editors/ui/tform7.h"
 #include "editors/ui/txstringgrid.h"
 #include "link/tcomm.h"
+#include "link/ui/clonewindowhost.h"
 #include "link/ui/tform2.h"
 #include "link/ui/tform6.h"
 #include "print/ui/tform12.h"
@@ -297,6 +298,11 @@ void TForm1::createDialogs()
     m_form8->setCommitEdits([this] { commitMainWindowEdit(); });
     m_form12 = new TForm12(m_state, this);
     m_form2 = std::make_unique<TForm2>(Comm1, this);
+    // The clone sessions: Tim1, the session state and the memory images, over Comm1 and TForm2.
+    m_clone = new CloneWindowHost(m_state, *Comm1, m_form2.get(), this, [this](SessionKind kind, bool down) {
+        (kind == SessionKind::Write ? ToolButton6 : ToolButton7)->setChecked(down);
+    });
+    connect(m_clone, &CloneDriver::editorsChanged, this, &TForm1::notifyEditorsChanged);
 }
 
 void TForm1::N9Click()
@@ -410,6 +416,18 @@ void TForm1::X1Click()
     close();
 }
 
+void TForm1::ToolButton6Click()
+{
+    if (m_clone != nullptr)
+        m_clone->session().ToolButton6Click();
+}
+
+void TForm1::ToolButton7Click()
+{
+    if (m_clone != nullptr)
+        m_clone->session().ToolButton7Click();
+}
+
 void TForm1::N7Click()
 {
     ToolButton7Click();
@@ -445,8 +463,6 @@ void TForm1::ToolButton11Click() {}
 void TForm1::N11Click() {}
 
 // Commands of the other subsystems; each is filled in where its window lives.
-void TForm1::ToolButton6Click() {} // Write session
-void TForm1::ToolButton7Click() {} // Read session
 
 void TForm1::N2Click()
 {

@@ -27,6 +27,7 @@ namespace korvel::ui {
 class TForm3;
 class TXStringGrid;
 class TForm2;
+class CloneWindowHost;
 class TForm6;
 class OptionalFeaturesForm;
 class SettingsDialog;
@@ -115,6 +116,8 @@ public:
     QAction *ToolButton6 = nullptr, *ToolButton7 = nullptr, *ToolButton8 = nullptr, *ToolButton9 = nullptr;
     QAction *ToolButton10 = nullptr, *ToolButton11 = nullptr;
 
+    /** The clone session host: Tim1, the session state and the memory images (exists after createDialogs). */
+    CloneWindowHost *clone() const { return m_clone; }
     /** The serial port of every clone session: 9600 8N2, no flow control, 20 ms chunk gap. */
     TComm *Comm1 = nullptr;
 
@@ -173,6 +176,7 @@ private:
     AppState m_state;
     SettingsStore m_settings;
     TXStringGrid *m_sg1 = nullptr;
+    CloneWindowHost *m_clone = nullptr;
     QLabel *m_panels[3] = {};
     QShortcut *m_printShortcut = nullptr;
     OptionalFeaturesForm *m_form4 = nullptr, *m_form5 = nullptr;

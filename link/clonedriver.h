@@ -1,0 +1,67 @@
+#pragma once
+// The half of a clone session host that needs no window: the serial port
+// Comm1, the response timer Tim1, the two memory images and the transfer
+// between the images and the editors. The main window and the command-line
+// tool derive from it and add only what the user sees (progress, messages,
+// buttons).
+
+#include "app/appstate.h"
+#include "image/memoryimage.h"
+#include "link/clonesession.h"
+#include "link/tcomm.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+namespace korvel {
+
+class CloneDriver : public QObject, public CloneHost
+{
+    Q_OBJECT
+public:
+    /** A driver over the given state (PortName, EnglishMode and the editors) and port; it takes the port's
+     * events. */
+    CloneDriver(AppState &state, TComm &comm, QObject *parent = nullptr);
+    ~CloneDriver() override;
+
+    CloneSession &session() { return m_session; }
+    TComm &Comm1() { return m_comm; }
+    const TComm &Comm1() const { return m_comm; }
+    QTimer &Tim1() { return m_timer; }
+    ReadImage &readImage() { return m_readImage; }
+    const WriteImage &writeImage() const { return m_writeImage; }
+
+    Language language() const override;
+    PortOpenResult reopenPort() override;
+    void closePort() override;
+    void sendBytes(const QByteArray &bytes) override;
+    void startTimer(int ms) override;
+    void stopTimer() override;
+    void waitMs(int ms) override;
+    void letEventsRun() override;
+    QStringList validateEditors() override;
+    void encode(int modelCode) override;
+    void refreshFeatureStates() override;
+    void decode() override;
+
+signals:
+    /** The editors' state changed in bulk (after a read): views reload from it. */
+    void editorsChanged();
+
+protected:
+    AppState &m_state;
+
+private:
+    TComm &m_comm;
+    QPointer<TComm> m_commAlive; // the port may go first when both belong to one window
+    QTimer m_timer;
+    ReadImage m_readImage;
+    WriteImage m_writeImage;
+    CloneSession m_session;
+};
+
+/** Why a device did not open, found by trying it: errno, owning group and the ports that exist. */
+PortOpenFailure probeOpenFailure(const QString &device);
+
+} // namespace korvel

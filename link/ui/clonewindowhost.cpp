@@ -1,0 +1,128 @@
+#include "link/ui/clonewindowhost.h"
+
+#include "app/ui/messagebox.h"
+#include "link/ui/tform2.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace korvel::ui {
+
+namespace {
+
+// The settings dialogs a session closes, in the order it closes them.
+const char *const SettingsDialogs[] = {"TForm7", "TForm4", "TForm5"};
+
+QMessageBox::StandardButton show(QWidget *parent, const SessionMessage &message)
+{
+    const QMessageBox::Icon icon =
+        message.icon == SessionMessage::Icon::Error ? QMessageBox::Critical : QMessageBox::Information;
+    const QMessageBox::StandardButtons buttons = message.buttons == SessionMessage::Buttons::RetryCancel
+                                                     ? QMessageBox::Retry | QMessageBox::Cancel
+                                                     : QMessageBox::Ok;
+    if (message.captioned)
+        return messageBox(parent, icon, message.caption, message.text, buttons, message.informativeText);
+    return messageDialog(parent, icon, message.text, buttons, message.informativeText);
+}
+
+QList<QWidget *> visibleSettingsDialogs()
+{
+    QList<QWidget *> found;
+    for (const char *name : SettingsDialogs)
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String(name) && w->isVisible())
+                found << w;
+    return found;
+}
+
+/** Moves the keyboard focus of a window to its next control, which commits an edit in progress. */
+void focusNext(QWidget *window)
+{
+    if (window == nullptr)
+        return;
+    if (QWidget *focus = window->focusWidget())
+        if (QWidget *next = focus->nextInFocusChain(); next != nullptr && next != focus)
+            next->setFocus(Qt::TabFocusReason);
+}
+
+} // namespace
+
+CloneWindowHost::CloneWindowHost(AppState &state, TComm &comm, TForm2 *progress, QWidget *mainWindow,
+                                 std::function<void(SessionKind, bool)> setButtonDown)
+    : CloneDriver(state, comm, mainWindow), m_mainWindow(mainWindow), m_progress(progress),
+      m_setButtonDown(std::move(setButtonDown))
+{
+}
+
+void CloneWindowHost::setProgressCaption(const QString &caption)
+{
+    m_progress->setWindowTitle(caption);
+}
+
+void CloneWindowHost::setProgressText(const QString &text)
+{
+    m_progress->StaticText1->setText(text);
+}
+
+void CloneWindowHost::setProgressRange(int minimum, int maximum)
+{
+    m_progress->ProgressBar1->setRange(minimum, maximum);
+}
+
+void CloneWindowHost::setProgressPosition(int position)
+{
+    m_progress->ProgressBar1->setValue(position);
+}
+
+void CloneWindowHost::showProgress()
+{
+    m_progress->show();
+}
+
+void CloneWindowHost::closeProgress()
+{
+    m_progress->close();
+}
+
+void CloneWindowHost::setMainWindowEnabled(bool enabled)
+{
+    if (m_mainWindow != nullptr)
+        m_mainWindow->setEnabled(enabled);
+}
+
+void CloneWindowHost::setSessionButtonDown(SessionKind kind, bool down)
+{
+    if (m_setButtonDown)
+        m_setButtonDown(kind, down);
+}
+
+void CloneWindowHost::commitEdits()
+{
+    focusNext(m_mainWindow);
+    for (QWidget *dialog : visibleSettingsDialogs())
+        focusNext(dialog);
+}
+
+void CloneWindowHost::closeDialogs()
+{
+    for (QWidget *dialog : visibleSettingsDialogs())
+        dialog->close();
+}
+
+void CloneWindowHost::inform(const SessionMessage &message)
+{
+    show(m_mainWindow, message);
+}
+
+void CloneWindowHost::askRetry(const SessionMessage &message)
+{
+    // Asked from the event loop rather than inside the timer's handler, so
+    // the session has finished its step before the answer comes back.
+    QMetaObject::invokeMethod(
+        this,
+        [this, message]() { session().answerTimeout(show(m_mainWindow, message) == QMessageBox::Retry); },
+        Qt::QueuedConnection);
+}
+
+} // namespace korvel::ui

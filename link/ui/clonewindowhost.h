@@ -1,0 +1,50 @@
+#pragma once
+// The clone session as the main window shows it: the progress window TForm2,
+// the message boxes, the session buttons, the main window disabled while a
+// session runs and the settings dialogs closed when it starts.
+
+#include "link/clonedriver.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace korvel::ui {
+
+class TForm2;
+
+/** The window side of the clone sessions. */
+class CloneWindowHost : public CloneDriver
+{
+    Q_OBJECT
+public:
+    /**
+     * A host for `mainWindow` with its port and progress window; setButtonDown
+     * shows a session's toolbar button pressed or released.
+     */
+    CloneWindowHost(AppState &state, TComm &comm, TForm2 *progress, QWidget *mainWindow,
+                    std::function<void(SessionKind, bool)> setButtonDown);
+
+    /** The progress window. */
+    TForm2 *progressWindow() const { return m_progress; }
+
+    void setProgressCaption(const QString &caption) override;
+    void setProgressText(const QString &text) override;
+    void setProgressRange(int minimum, int maximum) override;
+    void setProgressPosition(int position) override;
+    void showProgress() override;
+    void closeProgress() override;
+    void setMainWindowEnabled(bool enabled) override;
+    void setSessionButtonDown(SessionKind kind, bool down) override;
+    void commitEdits() override;
+    void closeDialogs() override;
+    void inform(const SessionMessage &message) override;
+    void askRetry(const SessionMessage &message) override;
+
+private:
+    QWidget *m_mainWindow;
+    TForm2 *m_progress;
+    std::function<void(SessionKind, bool)> m_setButtonDown;
+};
+
+} // namespace korvel::ui
