@@ -7,6 +7,7 @@
 #include "app/ui/tform1.h"
 #include "editors/optionalfeatures.h"
 #include "image/transfer.h"
+#include "link/tcomm.h"
 #include "link/ui/clonewindowhost.h"
 #include "link/ui/tform2.h"
 
@@ -130,6 +131,8 @@ private slots:
     void writeSendsEncodedBytesOnly();
     void readThenWriteGivesBackRadioBytes();
     void pulledCableDuringWrite();
+    void openFailureExplained_data();
+    void openFailureExplained();
 };
 
 void TestCloneLink::readFillsEditors()
@@ -217,6 +220,37 @@ void TestCloneLink::pulledCableDuringWrite()
     QVERIFY(!m_form->clone()->progressWindow()->isVisible());
     QVERIFY(!m_form->Comm1->isOpen());
     QCOMPARE(session().phase(), CloneSession::Phase::Idle);
+}
+
+void TestCloneLink::openFailureExplained_data()
+{
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("missing") << false << QStringLiteral("没有这个设备：/nonexistent/ttyKORVEL");
+    QTest::newRow("held by another program") << true << QStringLiteral("正被另一个程序占用");
+}
+
+void TestCloneLink::openFailureExplained()
+{
+    QFETCH(bool, busy);
+    QFETCH(QString, mentions);
+    QVERIFY(startRadio(patternImage(), {"--no-pace"}));
+    TComm other; // another program on the same port
+    if (busy) {
+        other.setCommName(m_form->state().PortName);
+        QVERIFY(other.TryOpenComm());
+    } else {
+        m_form->state().PortName = QStringLiteral("/nonexistent/ttyKORVEL");
+    }
+    m_form->ToolButton7Click();
+    QVERIFY(!m_messages.isEmpty());
+    QCOMPARE(m_messages.last().caption, QStringLiteral("错误"));
+    QCOMPARE(m_messages.last().text, QStringLiteral("打开串口失败"));
+    QVERIFY2(m_messages.last().informativeText.contains(mentions),
+             qPrintable(m_messages.last().informativeText));
+    QVERIFY(m_form->isEnabled());
+    QVERIFY(!m_form->ToolButton7->isChecked());
+    other.CloseComm();
 }
 
 KORVEL_TEST_MAIN(TestCloneLink)
