@@ -302,6 +302,7 @@ void TForm1::createDialogs()
     m_clone = new CloneWindowHost(m_state, *Comm1, m_form2.get(), this, [this](SessionKind kind, bool down) {
         (kind == SessionKind::Write ? ToolButton6 : ToolButton7)->setChecked(down);
     });
+    m_clone->setCommitEdits([this] { commitPendingEdits(); });
     connect(m_clone, &CloneDriver::editorsChanged, this, &TForm1::notifyEditorsChanged);
 }
 

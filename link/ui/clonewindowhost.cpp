@@ -99,6 +99,10 @@ void CloneWindowHost::setSessionButtonDown(SessionKind kind, bool down)
 
 void CloneWindowHost::commitEdits()
 {
+    if (m_commitEdits) {
+        m_commitEdits();
+        return;
+    }
     focusNext(m_mainWindow);
     for (QWidget *dialog : visibleSettingsDialogs())
         focusNext(dialog);

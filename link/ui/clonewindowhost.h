@@ -25,6 +25,9 @@ public:
     CloneWindowHost(AppState &state, TComm &comm, TForm2 *progress, QWidget *mainWindow,
                     std::function<void(SessionKind, bool)> setButtonDown);
 
+    /** Replaces the default commit of edits in progress (moving the focus on) by the window's own. */
+    void setCommitEdits(std::function<void()> commit) { m_commitEdits = std::move(commit); }
+
     /** The progress window. */
     TForm2 *progressWindow() const { return m_progress; }
 
@@ -45,6 +48,7 @@ private:
     QWidget *m_mainWindow;
     TForm2 *m_progress;
     std::function<void(SessionKind, bool)> m_setButtonDown;
+    std::function<void()> m_commitEdits;
 };
 
 } // namespace korvel::ui
