@@ -52,6 +52,47 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+/** The radio simulator, playing a radio whose memory is an image file. */
+class RadioSim
+{
+public:
+    ~RadioSim()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    /** Starts it on imagePath; the device to use as the port is device(). */
+    bool start(const QString &imagePath, const QStringList &extra = {})
+    {
+        m_process.start(QStringLiteral(KORVEL_RADIOSIM_PATH),
+                        QStringList{QStringLiteral("--image"), imagePath, QStringLiteral("--no-pace")} +
+                            extra);
+        if (!m_process.waitForStarted(10000))
+            return false;
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(10000))
+                return false;
+        m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+        return !m_device.isEmpty();
+    }
+    QString device() const { return m_device; }
+
+    /** Ends it; it saves its memory to the image file on the way out. Returns its log. */
+    QString stop()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(10000);
+        return QString::fromUtf8(m_process.readAllStandardError());
+    }
+
+private:
+    QProcess m_process;
+    QString m_device;
+};
+
 } // namespace
 
 class TestCli : public QObject
@@ -73,6 +114,15 @@ private slots:
     void checkListsEveryFailureWithItsPlace();
     void printWritesTheChannelList();
     void portsListsDevices();
+
+    void readSessionSavesDataFileAndImage_data();
+    void readSessionSavesDataFileAndImage();
+    void writeSessionLeavesTheEncodedImage_data();
+    void writeSessionLeavesTheEncodedImage();
+    void writeRefusesBadSettingsBeforeTouchingTheRadio();
+    void timeoutPrintsItsTextAndExitsOne_data();
+    void timeoutPrintsItsTextAndExitsOne();
+    void portThatDoesNotOpenExitsOne();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -117,8 +167,8 @@ void TestCli::usageErrorsExitTwo_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no command") << QStringList() << "no command given";
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << "unknown command frobnicate";
-    QTest::newRow("decode without image") << QStringList{"decode", "-o", "x.rk"} << "missing RADIO.bin";
-    QTest::newRow("decode without output") << QStringList{"decode", "x.bin"} << "missing --output";
+    QTest::newRow("read without port") << QStringList{"read", "-o", "x.rk"} << "missing PORT";
+    QTest::newRow("read without output") << QStringList{"read", "/dev/ttyS0"} << "missing --output";
     QTest::newRow("option without value") << QStringList{"decode", "x.bin", "-o"} << "-o needs a value";
     QTest::newRow("unknown language")
         << QStringList{"decode", "x.bin", "-o", "x.rk", "--lang", "fr"} << "--lang takes zh or en, not fr";
@@ -149,8 +199,8 @@ void TestCli::helpOnEveryLevel_data()
     QTest::addColumn<QString>("usage");
     QTest::newRow("--help") << QStringList{"--help"} << "Usage: korvel-cli COMMAND";
     QTest::newRow("help") << QStringList{"help"} << "Usage: korvel-cli COMMAND";
-    QTest::newRow("help check") << QStringList{"help", "check"} << "Usage: korvel-cli check FILE.rk";
-    const QStringList commands{"decode", "encode", "check", "print", "ports"};
+    QTest::newRow("help write") << QStringList{"help", "write"} << "Usage: korvel-cli write PORT FILE.rk";
+    const QStringList commands{"read", "write", "decode", "encode", "check", "print", "ports"};
     for (const QString &command : commands)
         QTest::newRow(qPrintable(command + " --help"))
             << QStringList{command, "--help"} << QStringLiteral("Usage: korvel-cli ") + command;
@@ -249,6 +299,7 @@ void TestCli::wrongFileMarkExitsOneNamingTheFile_data()
     QTest::newRow("check") << QStringList{"check", "FILE"};
     QTest::newRow("encode") << QStringList{"encode", "FILE", "-o", "OUT"};
     QTest::newRow("print") << QStringList{"print", "FILE", "-o", "OUT"};
+    QTest::newRow("write") << QStringList{"write", "/dev/null", "FILE"};
 }
 
 void TestCli::wrongFileMarkExitsOneNamingTheFile()
@@ -325,6 +376,145 @@ void TestCli::portsListsDevices()
     QCOMPARE(run.exitCode, 0);
     for (const QString &line : run.outText().split('\n', Qt::SkipEmptyParts))
         QVERIFY2(line.startsWith("/dev/"), qPrintable(line));
+}
+
+// ---------------------------------------------------------------------------
+// Sessions with the simulator
+
+void TestCli::readSessionSavesDataFileAndImage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("success");
+    QTest::newRow("zh") << "zh"
+                        << "读取成功！";
+    QTest::newRow("en") << "en"
+                        << "Read Succeed!";
+}
+
+void TestCli::readSessionSavesDataFileAndImage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, success);
+    const QString radio = imageFile("canonical.hex");
+    QVERIFY(!radio.isEmpty());
+    const QByteArray memory = readFile(radio);
+    RadioSim sim;
+    QVERIFY(sim.start(radio));
+
+    const CliRun run =
+        runCli({"read", sim.device(), "-o", path("read.rk"), "--image", path("read.bin"), "--lang", lang});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.errText().contains(success), qPrintable(run.errText()));
+    // stderr is no terminal here: progress comes as plain lines, up to the last block.
+    QVERIFY2(run.errText().contains("16/16\n"), qPrintable(run.errText()));
+    QVERIFY(run.out.isEmpty());
+
+    QCOMPARE(readFile(path("read.bin")), memory);
+    // A read session right after start-up, then Save, is what decode does.
+    const QString fromImage = decoded(radio, lang);
+    QVERIFY(!fromImage.isEmpty());
+    QCOMPARE(readFile(path("read.rk")), readFile(fromImage));
+}
+
+void TestCli::writeSessionLeavesTheEncodedImage_data()
+{
+    QTest::addColumn<QString>("identity");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("withBase");
+    QTest::newRow("base given, 3207") << "3207"
+                                      << "1" << true;
+    QTest::newRow("radio read first, 3207") << "3207"
+                                            << "1" << false;
+    QTest::newRow("radio read first, 2207") << "2207"
+                                            << "2" << false;
+}
+
+void TestCli::writeSessionLeavesTheEncodedImage()
+{
+    QFETCH(QString, identity);
+    QFETCH(QString, model);
+    QFETCH(bool, withBase);
+
+    // The file comes from one image; the radio holds another with different carried bytes.
+    const QString rk = decoded(imageFile("canonical.hex"), "zh");
+    QVERIFY(!rk.isEmpty());
+    const QString radio = imageFile("noncanonical.hex");
+    const QByteArray before = readFile(radio);
+    const QString base = path("canonical.bin");
+
+    RadioSim sim;
+    QVERIFY(sim.start(radio, {"--model", identity}));
+    QStringList arguments{"write", sim.device(), rk};
+    if (withBase)
+        arguments << "--base" << base;
+    const CliRun run = runCli(arguments);
+    sim.stop();
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.errText().contains("写入成功！"), qPrintable(run.errText()));
+
+    // encode with the same carried bytes and model code gives what the radio now holds.
+    const CliRun encode = runCli(
+        {"encode", rk, "-o", path("expected.bin"), "--base", withBase ? base : radio, "--model", model});
+    QCOMPARE(encode.exitCode, 0);
+    QByteArray expected = readFile(path("expected.bin"));
+    for (int address = 0; address < ReadImage::Size; ++address)
+        if (!writePosition(address))
+            expected[address] = before.at(address); // never written: the radio keeps its own
+    QCOMPARE(readFile(radio), expected);
+    QVERIFY(expected != before);
+}
+
+void TestCli::writeRefusesBadSettingsBeforeTouchingTheRadio()
+{
+    const QString rk = decoded(imageFile("canonical.hex"), "zh");
+    QVERIFY(!rk.isEmpty());
+    QByteArray bytes = readFile(rk);
+    bytes.replace("\r\n1,136.12500,", "\r\n1,136.1x500,");
+    QVERIFY(writeFile(rk, bytes));
+    const QString radio = imageFile("noncanonical.hex");
+    const QByteArray before = readFile(radio);
+
+    RadioSim sim;
+    QVERIFY(sim.start(radio, {"--verbose"}));
+    const CliRun run = runCli({"write", sim.device(), rk});
+    const QString log = sim.stop();
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errText().contains("136.1x500"), qPrintable(run.errText()));
+    QVERIFY2(!log.contains("program message"), qPrintable(log));
+    QCOMPARE(readFile(radio), before);
+}
+
+void TestCli::timeoutPrintsItsTextAndExitsOne_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zh") << "zh"
+                        << "请检查所有连线和端口设置";
+    QTest::newRow("en") << "en"
+                        << "Please check the connection and the port setting";
+}
+
+void TestCli::timeoutPrintsItsTextAndExitsOne()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, text);
+    const QString radio = imageFile("canonical.hex");
+    RadioSim sim;
+    // The radio never answers the fifth read request.
+    QVERIFY(sim.start(radio, {"--drop", "8"}));
+    const CliRun run = runCli({"read", sim.device(), "-o", path("read.rk"), "--lang", lang});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errText().contains(text), qPrintable(run.errText()));
+    QVERIFY(!QFile::exists(path("read.rk")));
+}
+
+void TestCli::portThatDoesNotOpenExitsOne()
+{
+    const CliRun run = runCli({"read", path("no-such-port"), "-o", path("read.rk")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errText().contains("打开串口失败"), qPrintable(run.errText()));
+    QVERIFY2(run.errText().contains(path("no-such-port")), qPrintable(run.errText()));
+    QVERIFY(!QFile::exists(path("read.rk")));
 }
 
 KORVEL_TEST_MAIN(TestCli)

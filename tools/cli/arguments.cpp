@@ -20,6 +20,31 @@ QList<CommandSpec> buildCommands()
 {
     const QString output = QStringLiteral("output");
     return {
+        {QStringLiteral("read"),
+         QStringLiteral("PORT -o FILE.rk [--image RADIO.bin] [--lang zh|en]"),
+         {QStringLiteral("PORT")},
+         {OutputRk, option("image", 0, "RADIO.bin"), Lang},
+         {output},
+         QStringLiteral(
+             "Reads the radio's memory over the serial port PORT (such as /dev/ttyUSB0 or COM1)\n"
+             "and saves its settings as a data file in the chosen language, as the program\n"
+             "would right after start-up.\n"
+             "\n"
+             "  -o, --output FILE.rk   the data file to write\n"
+             "  --image RADIO.bin      also keep the 1024 bytes read, as a backup\n"
+             "  --lang zh|en           language of the data file and the messages (default zh)\n")},
+        {QStringLiteral("write"),
+         QStringLiteral("PORT FILE.rk [--base RADIO.bin]"),
+         {QStringLiteral("PORT"), QStringLiteral("FILE.rk")},
+         {Base},
+         {},
+         QStringLiteral(
+             "Checks the settings of a data file and, when all of them convert, writes them to\n"
+             "the radio on PORT. Nothing is sent when a setting is wrong: every failure is listed\n"
+             "with its place. The bytes a write carries over from the radio come from --base;\n"
+             "without it the radio is read first and its own bytes are carried.\n"
+             "\n"
+             "  --base RADIO.bin   a 1024-byte image of this radio to carry bytes from\n")},
         {QStringLiteral("decode"),
          QStringLiteral("RADIO.bin -o FILE.rk [--lang zh|en]"),
          {QStringLiteral("RADIO.bin")},

@@ -2,11 +2,11 @@
 
 #include "app/languageswitch.h"
 #include "console.h"
-#include "editors/optionalfeatures.h"
 #include "files/datafile.h"
 #include "image/transfer.h"
 #include "link/portlist.h"
 #include "print/tform9.h"
+#include "terminalhost.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -129,6 +129,56 @@ QStringList failureLines(const QList<TransferFailure> &failures, Language langua
 // ---------------------------------------------------------------------------
 // The commands
 
+int runRead(const ParsedCommand &parsed)
+{
+    AppState state = freshState(languageOption(parsed));
+    state.PortName = parsed.positionals.at(0);
+    TComm comm;
+    TerminalHost host(state, comm);
+    if (!host.run(SessionKind::Read))
+        return ExitFailed;
+    // The raw bytes first: they are the backup if the data file cannot be written.
+    bool ok = true;
+    if (parsed.has(QStringLiteral("image")))
+        ok = saveBytes(parsed.value(QStringLiteral("image")), host.readImage().toByteArray());
+    ok = saveDataFile(state, parsed.value(OutputOption)) && ok;
+    return ok ? ExitDone : ExitFailed;
+}
+
+int runWrite(const ParsedCommand &parsed)
+{
+    const QString path = parsed.positionals.at(1);
+    std::optional<AppState> state = openDataFile(path);
+    if (!state)
+        return ExitFailed;
+    state->PortName = parsed.positionals.at(0);
+    TComm comm;
+    TerminalHost host(*state, comm);
+
+    // Check before the radio is touched at all, also before the read that carries its bytes.
+    const QStringList failures = host.validateEditors();
+    if (!failures.isEmpty()) {
+        host.inform(host.session().validationMessage(failures));
+        return ExitFailed;
+    }
+    if (parsed.has(QStringLiteral("base"))) {
+        const std::optional<ReadImage> base = loadImage(parsed.value(QStringLiteral("base")));
+        if (!base)
+            return ExitFailed;
+        host.readImage() = *base;
+    } else {
+        // Without a base the bytes a write carries over come from the radio itself,
+        // so the write never puts zeros where the radio had data.
+        printError(QStringLiteral("Reading the radio first, to carry over the bytes it keeps."));
+        host.setDecodeAfterRead(false);
+        if (!host.run(SessionKind::Read)) {
+            printError(QStringLiteral("korvel-cli: the radio could not be read; nothing was written."));
+            return ExitFailed;
+        }
+    }
+    return host.run(SessionKind::Write) ? ExitDone : ExitFailed;
+}
+
 int runDecode(const ParsedCommand &parsed)
 {
     const std::optional<ReadImage> image = loadImage(parsed.positionals.at(0));
@@ -136,9 +186,12 @@ int runDecode(const ParsedCommand &parsed)
         return ExitFailed;
     const Language language = languageOption(parsed);
     AppState state = freshState(language);
-    // What the end of a read session does: refresh the enable states, then decode.
-    refreshFeatureStates(state.editors.features(language), language);
-    decodeImage(*image, state.editors, language);
+    // The end of a read session, through the same driver a session uses, without a port.
+    TComm comm;
+    TerminalHost host(state, comm);
+    host.readImage() = *image;
+    host.refreshFeatureStates();
+    host.decode();
     return saveDataFile(state, parsed.value(OutputOption)) ? ExitDone : ExitFailed;
 }
 
@@ -223,6 +276,7 @@ int runCommand(const QString &command, const ParsedCommand &parsed)
 {
     using Runner = int (*)(const ParsedCommand &);
     static const QList<std::pair<QString, Runner>> runners = {
+        {QStringLiteral("read"), runRead},     {QStringLiteral("write"), runWrite},
         {QStringLiteral("decode"), runDecode}, {QStringLiteral("encode"), runEncode},
         {QStringLiteral("check"), runCheck},   {QStringLiteral("print"), runPrint},
         {QStringLiteral("ports"), runPorts},
