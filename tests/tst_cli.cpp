@@ -109,6 +109,7 @@ private slots:
 
     void decodeThenEncodeGivesBackWrittenBytes_data();
     void decodeThenEncodeGivesBackWrittenBytes();
+    void encodeWithoutBaseCarriesZeros();
     void wrongFileMarkExitsOneNamingTheFile_data();
     void wrongFileMarkExitsOneNamingTheFile();
     void checkListsEveryFailureWithItsPlace();
@@ -291,6 +292,28 @@ void TestCli::decodeThenEncodeGivesBackWrittenBytes()
                                 .arg(address, 3, 16, QLatin1Char('0'))
                                 .arg(quint8(actual.at(address)), 2, 16, QLatin1Char('0'))
                                 .arg(quint8(expected.at(address)), 2, 16, QLatin1Char('0'))));
+}
+
+void TestCli::encodeWithoutBaseCarriesZeros()
+{
+    const QString imagePath = imageFile("canonical.hex");
+    QVERIFY(!imagePath.isEmpty());
+    const QString rk = decoded(imagePath, "zh");
+    QVERIFY(!rk.isEmpty());
+    const CliRun run = runCli({"encode", rk, "-o", path("out.bin"), "--model", "1"});
+    QCOMPARE(run.exitCode, 0);
+
+    // Without a base the read image is all zeros: unsent and carried bytes are 0, the rest as written.
+    QByteArray expected = readFile(imagePath);
+    for (int address = 0; address < ReadImage::Size; ++address)
+        if (!writePosition(address))
+            expected[address] = 0;
+    for (int channel = 1; channel <= layout::ChannelCount; ++channel)
+        if (quint8(expected.at(layout::channelAddress(channel))) != layout::Unused)
+            expected[layout::channelAddress(channel) + layout::channel::Carried] = 0;
+    for (int address = layout::CarriedFirst; address <= layout::CarriedLast; ++address)
+        expected[address] = 0;
+    QCOMPARE(readFile(path("out.bin")), expected);
 }
 
 void TestCli::wrongFileMarkExitsOneNamingTheFile_data()
