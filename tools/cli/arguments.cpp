@@ -4,19 +4,19 @@ namespace korvel::cli {
 
 namespace {
 
-OptionSpec option(const char *longName, char shortName, const char *valueName, QStringList allowed = {})
+OptionSyntax option(const char *longName, char shortName, const char *valueName, QStringList allowed = {})
 {
     return {QString::fromLatin1(longName), shortName ? QChar::fromLatin1(shortName) : QChar(),
             QString::fromLatin1(valueName), allowed};
 }
 
-const OptionSpec OutputRk = option("output", 'o', "FILE.rk");
-const OptionSpec OutputBin = option("output", 'o', "RADIO.bin");
-const OptionSpec OutputPdf = option("output", 'o', "LIST.pdf");
-const OptionSpec Lang = option("lang", 0, "zh|en", {QStringLiteral("zh"), QStringLiteral("en")});
-const OptionSpec Base = option("base", 0, "RADIO.bin");
+const OptionSyntax OutputRk = option("output", 'o', "FILE.rk");
+const OptionSyntax OutputBin = option("output", 'o', "RADIO.bin");
+const OptionSyntax OutputPdf = option("output", 'o', "LIST.pdf");
+const OptionSyntax Lang = option("lang", 0, "zh|en", {QStringLiteral("zh"), QStringLiteral("en")});
+const OptionSyntax Base = option("base", 0, "RADIO.bin");
 
-QList<CommandSpec> buildCommands()
+QList<CommandSyntax> buildCommands()
 {
     const QString output = QStringLiteral("output");
     return {
@@ -92,10 +92,10 @@ QList<CommandSpec> buildCommands()
     };
 }
 
-const OptionSpec *findOption(const CommandSpec &spec, const QString &word)
+const OptionSyntax *findOption(const CommandSyntax &syntax, const QString &word)
 {
     // word is "--name" or "-x"
-    for (const OptionSpec &option : spec.options) {
+    for (const OptionSyntax &option : syntax.options) {
         if (word == QLatin1String("--") + option.longName)
             return &option;
         if (!option.shortName.isNull() && word == QLatin1Char('-') + option.shortName)
@@ -112,28 +112,29 @@ QString choices(const QStringList &values)
                                    QStringLiteral(" or ") + values.last();
 }
 
-QString optionLabel(const OptionSpec &option)
+QString optionLabel(const OptionSyntax &option)
 {
     return QLatin1String("--") + option.longName;
 }
 
 } // namespace
 
-const QList<CommandSpec> &commands()
+const QList<CommandSyntax> &commands()
 {
-    static const QList<CommandSpec> list = buildCommands();
+    static const QList<CommandSyntax> list = buildCommands();
     return list;
 }
 
-const CommandSpec *findCommand(const QString &name)
+const CommandSyntax *findCommand(const QString &name)
 {
-    for (const CommandSpec &spec : commands())
-        if (spec.name == name)
-            return &spec;
+    for (const CommandSyntax &syntax : commands())
+        if (syntax.name == name)
+            return &syntax;
     return nullptr;
 }
 
-std::optional<ParsedCommand> parseCommand(const CommandSpec &spec, const QStringList &args, QString *error)
+std::optional<ParsedCommand> parseCommand(const CommandSyntax &syntax, const QStringList &args,
+                                          QString *error)
 {
     ParsedCommand parsed;
     auto fail = [&](const QString &message) {
@@ -166,7 +167,7 @@ std::optional<ParsedCommand> parseCommand(const CommandSpec &spec, const QString
             name = word.section(QLatin1Char('='), 0, 0);
             attached = word.section(QLatin1Char('='), 1);
         }
-        const OptionSpec *option = findOption(spec, name);
+        const OptionSyntax *option = findOption(syntax, name);
         if (!option)
             return fail(QStringLiteral("unknown option %1").arg(name));
         QString value;
@@ -190,31 +191,31 @@ std::optional<ParsedCommand> parseCommand(const CommandSpec &spec, const QString
             return fail(QStringLiteral("%1 given twice").arg(optionLabel(*option)));
         parsed.values.insert(option->longName, value);
     }
-    if (parsed.positionals.size() < spec.positionalNames.size())
-        return fail(QStringLiteral("missing %1").arg(spec.positionalNames.at(parsed.positionals.size())));
-    if (parsed.positionals.size() > spec.positionalNames.size())
-        return fail(
-            QStringLiteral("unexpected argument %1").arg(parsed.positionals.at(spec.positionalNames.size())));
-    for (const QString &required : spec.requiredOptions) {
+    if (parsed.positionals.size() < syntax.positionalNames.size())
+        return fail(QStringLiteral("missing %1").arg(syntax.positionalNames.at(parsed.positionals.size())));
+    if (parsed.positionals.size() > syntax.positionalNames.size())
+        return fail(QStringLiteral("unexpected argument %1")
+                        .arg(parsed.positionals.at(syntax.positionalNames.size())));
+    for (const QString &required : syntax.requiredOptions) {
         if (!parsed.has(required)) {
-            const OptionSpec *option = findOption(spec, QLatin1String("--") + required);
+            const OptionSyntax *option = findOption(syntax, QLatin1String("--") + required);
             return fail(QStringLiteral("missing %1 %2").arg(optionLabel(*option), option->valueName));
         }
     }
     return parsed;
 }
 
-QString usageLine(const CommandSpec &spec)
+QString usageLine(const CommandSyntax &syntax)
 {
-    QString line = QStringLiteral("Usage: korvel-cli ") + spec.name;
-    if (!spec.synopsis.isEmpty())
-        line += QLatin1Char(' ') + spec.synopsis;
+    QString line = QStringLiteral("Usage: korvel-cli ") + syntax.name;
+    if (!syntax.synopsis.isEmpty())
+        line += QLatin1Char(' ') + syntax.synopsis;
     return line;
 }
 
-QString commandHelp(const CommandSpec &spec)
+QString commandHelp(const CommandSyntax &syntax)
 {
-    return usageLine(spec) + QStringLiteral("\n\n") + spec.help +
+    return usageLine(syntax) + QStringLiteral("\n\n") + syntax.help +
            QStringLiteral("\n  -h, --help   show this text\n");
 }
 
@@ -227,8 +228,8 @@ QString overviewHelp()
                        "checks and prints data files, all without windows.\n"
                        "\n"
                        "Commands:\n");
-    for (const CommandSpec &spec : commands())
-        text += QStringLiteral("  korvel-cli %1 %2\n").arg(spec.name, spec.synopsis);
+    for (const CommandSyntax &syntax : commands())
+        text += QStringLiteral("  korvel-cli %1 %2\n").arg(syntax.name, syntax.synopsis);
     text += QStringLiteral("\n"
                            "Options:\n"
                            "  -h, --help   show this text; after a command, that command's help\n"

@@ -14,7 +14,7 @@
 namespace korvel::cli {
 
 /** One option a command accepts. */
-struct OptionSpec
+struct OptionSyntax
 {
     QString longName;    // without the dashes, such as "output"
     QChar shortName;     // such as 'o'; null when there is none
@@ -23,17 +23,17 @@ struct OptionSpec
 };
 
 /** What a command accepts, and the text its --help shows. */
-struct CommandSpec
+struct CommandSyntax
 {
     QString name;
     QString synopsis; // the arguments after the command word, for the usage line
     QStringList positionalNames;
-    QList<OptionSpec> options;
+    QList<OptionSyntax> options;
     QStringList requiredOptions; // long names
     QString help;                // the description under the usage line
 };
 
-/** A command line split up against its CommandSpec. */
+/** A command line split up against its CommandSyntax. */
 struct ParsedCommand
 {
     QStringList positionals;
@@ -45,17 +45,18 @@ struct ParsedCommand
 };
 
 /** The commands korvel-cli knows, in the order the overview help lists them. */
-const QList<CommandSpec> &commands();
+const QList<CommandSyntax> &commands();
 /** The command of that name, or nothing. */
-const CommandSpec *findCommand(const QString &name);
+const CommandSyntax *findCommand(const QString &name);
 
 /** Splits args (the words after the command word); on a mistake returns nothing and sets error. */
-std::optional<ParsedCommand> parseCommand(const CommandSpec &spec, const QStringList &args, QString *error);
+std::optional<ParsedCommand> parseCommand(const CommandSyntax &syntax, const QStringList &args,
+                                          QString *error);
 
 /** "Usage: korvel-cli NAME SYNOPSIS". */
-QString usageLine(const CommandSpec &spec);
+QString usageLine(const CommandSyntax &syntax);
 /** The full --help text of a command. */
-QString commandHelp(const CommandSpec &spec);
+QString commandHelp(const CommandSyntax &syntax);
 /** The --help text of the program itself. */
 QString overviewHelp();
 

@@ -44,36 +44,36 @@ int main(int argc, char **argv)
     }
     if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
         if (first == QLatin1String("help") && !args.isEmpty()) {
-            const CommandSpec *spec = findCommand(args.first());
-            if (!spec || args.size() > 1)
+            const CommandSyntax *syntax = findCommand(args.first());
+            if (!syntax || args.size() > 1)
                 return usageError(QStringLiteral("no such command: %1").arg(args.join(QLatin1Char(' '))),
                                   overviewUsage, QStringLiteral("korvel-cli --help"));
-            printOutput(commandHelp(*spec));
+            printOutput(commandHelp(*syntax));
             return ExitDone;
         }
         printOutput(overviewHelp());
         return ExitDone;
     }
-    const CommandSpec *spec = findCommand(first);
-    if (!spec)
+    const CommandSyntax *syntax = findCommand(first);
+    if (!syntax)
         return usageError(first.startsWith(QLatin1Char('-'))
                               ? QStringLiteral("unknown option %1").arg(first)
                               : QStringLiteral("unknown command %1").arg(first),
                           overviewUsage, QStringLiteral("korvel-cli --help"));
 
     QString error;
-    const std::optional<ParsedCommand> parsed = parseCommand(*spec, args, &error);
+    const std::optional<ParsedCommand> parsed = parseCommand(*syntax, args, &error);
     if (!parsed)
-        return usageError(spec->name + QStringLiteral(": ") + error, usageLine(*spec),
-                          QStringLiteral("korvel-cli %1 --help").arg(spec->name));
+        return usageError(syntax->name + QStringLiteral(": ") + error, usageLine(*syntax),
+                          QStringLiteral("korvel-cli %1 --help").arg(syntax->name));
     if (parsed->help) {
-        printOutput(commandHelp(*spec));
+        printOutput(commandHelp(*syntax));
         return ExitDone;
     }
 
     // The report draws with QtGui; without a display it still renders offscreen.
     std::unique_ptr<QCoreApplication> app;
-    if (needsGui(spec->name)) {
+    if (needsGui(syntax->name)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
@@ -81,5 +81,5 @@ int main(int argc, char **argv)
     }
     QCoreApplication::setApplicationName(QStringLiteral("korvel-cli"));
     QCoreApplication::setApplicationVersion(Version);
-    return runCommand(spec->name, *parsed);
+    return runCommand(syntax->name, *parsed);
 }
