@@ -1,6 +1,7 @@
 #include "app/ui/tform1.h"
 
 #include "app/keyfilter.h"
+#include "app/languagetables.h"
 #include "app/ui/messagebox.h"
 #include "editors/channelcheck.h"
 #include "editors/ui/keypreview.h"
@@ -40,6 +41,13 @@ constexpr int ClientWidth = 800;
 constexpr int ClientHeight = 460;
 constexpr int StatusPanelWidths[3] = {60, 160, 150};
 constexpr int ToolButtonSize = 25;
+
+/** A control's caption as the window is designed; the language tables own it. */
+QString startCaption(const char *control)
+{
+    const captions::ControlCaption *caption = captions::findCaption(QLatin1String(control));
+    return caption != nullptr ? caption->atStart : QString();
+}
 
 QAction *menuItem(QMenu *menu, const QString &caption, const QKeySequence &shortcut = {}, bool visible = true)
 {
@@ -133,38 +141,38 @@ void TForm1::createMenus()
 {
     QMenuBar *bar = menuBar();
 
-    F1 = bar->addMenu(QStringLiteral("文件（&F）"));
-    N2 = menuItem(F1, QStringLiteral("新建（&N)"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    O1 = menuItem(F1, QStringLiteral("打开（&O）"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    S2 = menuItem(F1, QStringLiteral("保存（&S）"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    F1 = bar->addMenu(startCaption("F1"));
+    N2 = menuItem(F1, startCaption("N2"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    O1 = menuItem(F1, startCaption("O1"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    S2 = menuItem(F1, startCaption("S2"), QKeySequence(Qt::CTRL | Qt::Key_S));
     N3 = F1->addSeparator();
-    N4 = menuItem(F1, QStringLiteral("打印（&P)"), {}, false);
-    N5 = menuItem(F1, QStringLiteral("打印（&P）"), QKeySequence(Qt::CTRL | Qt::Key_P), false);
+    N4 = menuItem(F1, startCaption("N4"), {}, false);
+    N5 = menuItem(F1, startCaption("N5"), QKeySequence(Qt::CTRL | Qt::Key_P), false);
     N6 = F1->addSeparator();
-    X1 = menuItem(F1, QStringLiteral("退出（&X）"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    X1 = menuItem(F1, startCaption("X1"), QKeySequence(Qt::CTRL | Qt::Key_X));
 
     N13 = bar->addMenu(QStringLiteral("机型（&M）"));
     N13->menuAction()->setVisible(false);
     N14 = menuItem(N13, QStringLiteral("机型信息（&M）"));
     N16 = N13->addSeparator();
 
-    N1 = bar->addMenu(QStringLiteral("编辑（&E）"));
-    N15 = menuItem(N1, QStringLiteral("可选功能（&O）"));
+    N1 = bar->addMenu(startCaption("N1"));
+    N15 = menuItem(N1, startCaption("N15"));
     N17 = N1->addSeparator();
     DTMF1 = menuItem(N1, QStringLiteral("DTMF"));
 
-    P1 = bar->addMenu(QStringLiteral("编程（&P）"));
-    N7 = menuItem(P1, QStringLiteral("从对讲机读取数据"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    N8 = menuItem(P1, QStringLiteral("向对讲机写入数据"), QKeySequence(Qt::CTRL | Qt::Key_W));
+    P1 = bar->addMenu(startCaption("P1"));
+    N7 = menuItem(P1, startCaption("N7"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    N8 = menuItem(P1, startCaption("N8"), QKeySequence(Qt::CTRL | Qt::Key_W));
 
-    S1 = bar->addMenu(QStringLiteral("设置&（S）"));
-    N9 = menuItem(S1, QStringLiteral("通信端口（&C）"));
-    N10 = menuItem(S1, QStringLiteral("语言文件（&L）"), {}, false);
+    S1 = bar->addMenu(startCaption("S1"));
+    N9 = menuItem(S1, startCaption("N9"));
+    N10 = menuItem(S1, startCaption("N10"), {}, false);
 
-    H1 = bar->addMenu(QStringLiteral("帮助（&H）"));
+    H1 = bar->addMenu(startCaption("H1"));
     H1->menuAction()->setVisible(false);
-    N11 = menuItem(H1, QStringLiteral("帮助主题（&H）"), {}, false);
-    N12 = menuItem(H1, QStringLiteral("关于（&A）"), {}, false);
+    N11 = menuItem(H1, startCaption("N11"), {}, false);
+    N12 = menuItem(H1, startCaption("N12"), {}, false);
 
     connect(N2, &QAction::triggered, this, &TForm1::N2Click);
     connect(O1, &QAction::triggered, this, &TForm1::O1Click);
@@ -212,17 +220,17 @@ void TForm1::createToolBar()
             w->setFixedSize(ToolButtonSize, ToolButtonSize);
         return action;
     };
-    ToolButton2 = button(st->standardIcon(QStyle::SP_FileIcon), QStringLiteral("新建"), true);
-    ToolButton3 = button(st->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("打开"), true);
-    ToolButton4 = button(st->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("保存"), true);
+    ToolButton2 = button(st->standardIcon(QStyle::SP_FileIcon), startCaption("ToolButton2"), true);
+    ToolButton3 = button(st->standardIcon(QStyle::SP_DialogOpenButton), startCaption("ToolButton3"), true);
+    ToolButton4 = button(st->standardIcon(QStyle::SP_DialogSaveButton), startCaption("ToolButton4"), true);
     ToolButton5 = ToolBar1->addSeparator();
-    ToolButton6 = button(st->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("写频"), true);
-    ToolButton7 = button(st->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("读频"), true);
+    ToolButton6 = button(st->standardIcon(QStyle::SP_ArrowUp), startCaption("ToolButton6"), true);
+    ToolButton7 = button(st->standardIcon(QStyle::SP_ArrowDown), startCaption("ToolButton7"), true);
     ToolButton8 = ToolBar1->addSeparator();
-    ToolButton9 = button(st->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("打印"), false);
+    ToolButton9 = button(st->standardIcon(QStyle::SP_FileDialogDetailedView), startCaption("ToolButton9"), false);
     ToolButton10 = ToolBar1->addSeparator();
     ToolButton10->setVisible(false);
-    ToolButton11 = button(st->standardIcon(QStyle::SP_DialogHelpButton), QStringLiteral("帮助"), false);
+    ToolButton11 = button(st->standardIcon(QStyle::SP_DialogHelpButton), startCaption("ToolButton11"), false);
 
     // The session buttons show a running session by staying down; a click
     // only starts the session, which puts its button down itself.
@@ -268,26 +276,17 @@ void TForm1::notifyEditorsChanged()
 
 void TForm1::createDialogs()
 {
-    // The dialogs live until the end of the run and are shown and hidden.
-    // Order of creation:
-    // 1. TForm6  port dialog
-    // 2. TForm3  language dialog
-    languageDialog();
-    // 3. TForm4  optional features (English)
-    // 4. TForm5  optional features (Chinese)
-    // 5. TForm7  DTMF settings
-    // 6. TForm8  print preview
-    // 7. TForm9  channel list report (held by the preview, which runs it)
-    // 8. TForm10
-    // 9. TForm11
-    // 10. TForm12 about box
-    // 11. TForm2  progress window
+    // The dialogs live until the end of the run and are shown and hidden. They
+    // are created in a fixed order: port dialog, language dialog, optional
+    // features (English, Chinese), DTMF, print preview with its report, about
+    // box, progress window.
     m_form6 = new TForm6(
         m_state,
         [this](const QString &name) {
             reportSettingsResult(m_settings.writeString(SettingsStore::PortValue, name));
         },
         this);
+    languageDialog();
     m_form4 = new OptionalFeaturesForm(m_state, Language::English, this);
     m_form5 = new OptionalFeaturesForm(m_state, Language::Chinese, this);
     m_form7 = new TForm7(m_state, this);
