@@ -140,6 +140,14 @@ WriteImage WriteImage::fromByteArray(QByteArrayView data)
     return image;
 }
 
+WriteImage WriteImage::sentFrom(const ReadImage &image)
+{
+    WriteImage sent;
+    for (int address = 0; address < ReadImage::Size; ++address)
+        sent.setByteAt(address, image.byte(address));
+    return sent;
+}
+
 // --- Text fields -----------------------------------------------------------------
 
 QString readText(const ReadImage &image, const layout::TextField &field)

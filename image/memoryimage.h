@@ -75,6 +75,8 @@ public:
     QByteArray toByteArray() const;
     /** An image from up to 784 bytes; the rest stays zero. */
     static WriteImage fromByteArray(QByteArrayView data);
+    /** The image that would write a radio's memory back unchanged: every sent address takes its byte. */
+    static WriteImage sentFrom(const ReadImage &image);
 
     bool operator==(const WriteImage &other) const = default;
 

@@ -31,6 +31,12 @@ public:
     QTimer &Tim1() { return m_timer; }
     ReadImage &readImage() { return m_readImage; }
     const WriteImage &writeImage() const { return m_writeImage; }
+    /**
+     * Starts the next write from the read image's bytes instead of the last
+     * write's, so that a setting the encode leaves unchanged (a text outside
+     * its list, the model block of an unknown identity) keeps the radio's byte.
+     */
+    void seedWriteImageFromRead() { m_writeImage = WriteImage::sentFrom(m_readImage); }
 
     Language language() const override;
     PortOpenResult reopenPort() override;

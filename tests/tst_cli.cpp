@@ -121,6 +121,7 @@ private slots:
     void writeSessionLeavesTheEncodedImage_data();
     void writeSessionLeavesTheEncodedImage();
     void writeRefusesBadSettingsBeforeTouchingTheRadio();
+    void writeKeepsRadioBytesTheFileLeavesUnchanged();
     void timeoutPrintsItsTextAndExitsOne_data();
     void timeoutPrintsItsTextAndExitsOne();
     void portThatDoesNotOpenExitsOne();
@@ -505,6 +506,33 @@ void TestCli::writeRefusesBadSettingsBeforeTouchingTheRadio()
     QVERIFY2(run.errText().contains("136.1x500"), qPrintable(run.errText()));
     QVERIFY2(!log.contains("program message"), qPrintable(log));
     QCOMPARE(readFile(radio), before);
+}
+
+void TestCli::writeKeepsRadioBytesTheFileLeavesUnchanged()
+{
+    // A DTMF speed outside its list leaves its byte unchanged, and an identity
+    // that names no known model leaves the model block: both must keep what
+    // the radio holds rather than zeros.
+    const QString rk = decoded(imageFile("canonical.hex"), "zh");
+    QVERIFY(!rk.isEmpty());
+    QList<QByteArray> lines = readFile(rk).split('\n');
+    QCOMPARE(lines.at(42), QByteArray("10\r")); // cb1, DTMF speed
+    lines[42] = "7\r";
+    QVERIFY(writeFile(rk, lines.join('\n')));
+    const QString radio = imageFile("canonical.hex");
+    const QByteArray before = readFile(radio);
+
+    for (const QStringList &base : {QStringList{}, QStringList{"--base", radio}}) {
+        RadioSim sim;
+        QVERIFY(sim.start(radio, {"--model", "9999"}));
+        const CliRun run = runCli(QStringList{"write", sim.device(), rk} + base);
+        sim.stop();
+        QCOMPARE(run.exitCode, 0);
+        const QByteArray after = readFile(radio);
+        QCOMPARE(after.at(0x110), before.at(0x110));
+        QCOMPARE(after.mid(0x1B8, 8), before.mid(0x1B8, 8));
+        QCOMPARE(after, before);
+    }
 }
 
 void TestCli::timeoutPrintsItsTextAndExitsOne_data()

@@ -176,6 +176,8 @@ int runWrite(const ParsedCommand &parsed)
             return ExitFailed;
         }
     }
+    // Bytes the encode leaves as they were must be the radio's, never zeros.
+    host.seedWriteImageFromRead();
     return host.run(SessionKind::Write) ? ExitDone : ExitFailed;
 }
 
