@@ -9,6 +9,7 @@
 #include "files/datafile.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -35,6 +36,8 @@ private slots:
     void switchToEnglishAndBack();
     void choosingLanguageInForceWritesNothing();
     void languageDialogKeys();
+    void languageDialogShowsWholeLabel_data();
+    void languageDialogShowsWholeLabel();
     void languageItemStaysHidden();
     void saveCommitsVisibleDialogAndSwitchHidesIt();
 
@@ -72,6 +75,31 @@ void TestFileAndLanguage::cleanup()
     m_dir.reset();
     setMessageHandler({});
     setFileDialogHandler({});
+}
+
+void TestFileAndLanguage::languageDialogShowsWholeLabel_data()
+{
+    QTest::addColumn<int>("englishMode");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("Chinese") << 0 << QStringLiteral("语言模式");
+    QTest::newRow("English") << -1 << QStringLiteral("Language Modal");
+}
+
+void TestFileAndLanguage::languageDialogShowsWholeLabel()
+{
+    QFETCH(int, englishMode);
+    QFETCH(QString, label);
+    m_form->state().EnglishMode = englishMode;
+    TForm3 *dialog = m_form->languageDialog();
+    dialog->prepare();
+    QCOMPARE(dialog->Label1->text(), label);
+    // The label's whole text shows, and the list stands beside it inside the dialog.
+    const QRect text = dialog->Label1->geometry();
+    const QRect list = dialog->C1->geometry();
+    QVERIFY(text.width() >= dialog->Label1->sizeHint().width());
+    QVERIFY(list.left() > text.right());
+    QVERIFY(list.right() < dialog->width());
+    QVERIFY(list.width() >= dialog->C1->minimumSizeHint().width());
 }
 
 void TestFileAndLanguage::chooseLanguage(const QString &entry)

@@ -225,13 +225,23 @@ void TestMainWindow::statusBar()
     QCOMPARE(m_form->statusPanel(0)->text(), QStringLiteral(" COM1"));
     QCOMPARE(m_form->statusPanel(1)->text(), QStringLiteral("  频率范围 [100-600MHz] "));
     QVERIFY(m_form->statusPanel(2)->text().startsWith(QLatin1Char(' ')));
+    // The panels keep their design widths unless a text needs more.
     QCOMPARE(m_form->statusPanel(0)->width(), 60);
-    QCOMPARE(m_form->statusPanel(1)->width(), 160);
-    QCOMPARE(m_form->statusPanel(2)->width(), 150);
+    const int designWidths[] = {60, 160, 150};
+    auto wholeTextsShown = [&] {
+        for (int i = 0; i < 3; ++i) {
+            QLabel *panel = m_form->statusPanel(i);
+            QVERIFY(panel->width() >= designWidths[i]);
+            QVERIFY2(panel->width() >= panel->sizeHint().width(), qPrintable(panel->text()));
+        }
+    };
+    wholeTextsShown();
     m_form->state().PortName = QStringLiteral("  /dev/ttyUSB0 ");
     m_form->state().EnglishMode = -1;
     QTRY_COMPARE_WITH_TIMEOUT(m_form->statusPanel(0)->text(), QStringLiteral(" /dev/ttyUSB0"), 1000);
     QCOMPARE(m_form->statusPanel(1)->text(), QStringLiteral("  Frequency [100-600MHz]"));
+    // A device path is shown whole, not cut to "/dev/tty".
+    wholeTextsShown();
 }
 
 void TestMainWindow::activationWritesChannelNumbers()

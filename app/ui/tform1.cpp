@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace korvel::ui {
 
 namespace {
@@ -334,6 +336,10 @@ void TForm1::Timer1Timer()
                          QLatin1Char(' ') + locale.toString(now.time(), longTimeFormat(locale)));
     m_panels[1]->setText(m_state.EnglishMode != 0 ? QStringLiteral("  Frequency [100-600MHz]")
                                                   : QStringLiteral("  频率范围 [100-600MHz] "));
+    // A panel keeps its width unless its text needs more: device paths such
+    // as /dev/ttyUSB0 and the English range do not fit the narrow panels.
+    for (int i = 0; i < 3; ++i)
+        m_panels[i]->setFixedWidth(std::max(StatusPanelWidths[i], m_panels[i]->sizeHint().width()));
 }
 
 void TForm1::showEvent(QShowEvent *event)

@@ -5,7 +5,14 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace korvel::ui {
+
+namespace {
+constexpr int RowMargin = 12;
+constexpr int LabelWidth = 90;
+} // namespace
 
 TForm3::TForm3(AppState &state, QWidget *parent) : QDialog(parent), m_state(state)
 {
@@ -16,11 +23,9 @@ TForm3::TForm3(AppState &state, QWidget *parent) : QDialog(parent), m_state(stat
 
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
-    Label1->setGeometry(16, 20, 90, 22);
     C1 = new QComboBox(this);
     C1->setObjectName("C1");
     C1->addItems(captions::languageEntries());
-    C1->setGeometry(110, 18, 118, 24);
     C1->installEventFilter(this);
     Button1 = new QPushButton(this);
     Button1->setObjectName("Button1");
@@ -43,6 +48,12 @@ void TForm3::prepare()
     setWindowTitle(texts.caption);
     Label1->setText(texts.label1);
     C1->setCurrentIndex(C1->findText(texts.shownEntry));
+    // The label takes the width its text needs ("Language Modal" is wider than
+    // its design width in most fonts); the list fills the rest of the row.
+    const int labelWidth = std::max(LabelWidth, Label1->sizeHint().width());
+    Label1->setGeometry(RowMargin, 20, labelWidth, 22);
+    const int listLeft = RowMargin + labelWidth + 6;
+    C1->setGeometry(listLeft, 18, width() - listLeft - RowMargin, 24);
     Button1->setText(texts.button1);
     Button2->setText(texts.button2);
     C1->setFocus();
