@@ -76,4 +76,15 @@ QString captionOf(const QList<Caption> &list, const QString &control, Language l
     return {};
 }
 
+QString controlLabel(const QList<Caption> &list, const QString &control, Language language)
+{
+    // The two embedded message lines have no label of their own: they share their group's caption.
+    if (&list == &featureCaptions() &&
+        (control == QLatin1String("Edit3") || control == QLatin1String("Edit4")))
+        return captionOf(list, QStringLiteral("GroupBox6"), language) +
+               (control == QLatin1String("Edit3") ? QStringLiteral(" 1") : QStringLiteral(" 2"));
+    const QString caption = captionOf(list, control, language).trimmed();
+    return caption.isEmpty() ? control : caption;
+}
+
 } // namespace korvel::captions

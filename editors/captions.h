@@ -28,5 +28,8 @@ const QList<Caption> &featureCaptions();
 const QList<Caption> &dtmfCaptions();
 /** The caption of `control` in `list`; empty when it has none. */
 QString captionOf(const QList<Caption> &list, const QString &control, Language language);
+/** The name a user knows a dialog control by: its caption without trailing blanks (the embedded
+ * message lines after their group); the control's own name when it has no caption. */
+QString controlLabel(const QList<Caption> &list, const QString &control, Language language);
 
 } // namespace korvel::captions

@@ -54,16 +54,11 @@ QString controlName(int line, int column, Language language)
     }
     if (line >= FirstFeatureLine && line < FirstDtmfLine) {
         const QString control = QLatin1String(FeatureControls.at(line - FirstFeatureLine));
-        // The two embedded message lines share their group's caption.
-        if (control == QLatin1String("Edit3") || control == QLatin1String("Edit4"))
-            return quoteLabel(captions::captionOf(captions::featureCaptions(), "GroupBox6", language) +
-                                  (control == QLatin1String("Edit3") ? " 1" : " 2"),
-                              language);
-        return quoteLabel(captions::captionOf(captions::featureCaptions(), control, language), language);
+        return quoteLabel(captions::controlLabel(captions::featureCaptions(), control, language), language);
     }
     if (line >= FirstDtmfLine && line < FirstAutodialLine) {
         const QString control = QLatin1String(DtmfControls.at(line - FirstDtmfLine));
-        return quoteLabel(captions::captionOf(captions::dtmfCaptions(), control, language), language);
+        return quoteLabel(captions::controlLabel(captions::dtmfCaptions(), control, language), language);
     }
     return tr2(language, "自动拨号存储器 %1", "Autodial Memory %1").arg(line - FirstAutodialLine + 1);
 }

@@ -1,5 +1,7 @@
 #include "image/transfer.h"
 
+#include "editors/captions.h"
+
 #include "editors/vocabulary.h"
 #include "image/codecs.h"
 #include "image/layout.h"
@@ -442,7 +444,7 @@ QString describeFailure(const TransferFailure &failure, Language language)
     }
     case TransferFailure::Editor::OptionalFeatures:
         place = (english ? QStringLiteral("Optional Features, %1") : QStringLiteral("可选功能，%1"))
-                    .arg(failure.control);
+                    .arg(captions::controlLabel(captions::featureCaptions(), failure.control, language));
         break;
     case TransferFailure::Editor::Dtmf:
         if (failure.control == QLatin1String("sg2"))
@@ -450,7 +452,8 @@ QString describeFailure(const TransferFailure &failure, Language language)
                              : QStringLiteral("DTMF，自动拨号存储器 %1"))
                         .arg(failure.row);
         else
-            place = (english ? QStringLiteral("DTMF, %1") : QStringLiteral("DTMF，%1")).arg(failure.control);
+            place = (english ? QStringLiteral("DTMF, %1") : QStringLiteral("DTMF，%1"))
+                        .arg(captions::controlLabel(captions::dtmfCaptions(), failure.control, language));
         break;
     }
 

@@ -647,6 +647,15 @@ void TestTransfer::failureDescriptions_data()
                                 << "信道 2，QT/DQT 解码：“D089N”不是有效的DQT码（数字0-7）";
     QTest::newRow("autodial en") << Language::English << dtmf << 4 << 1 << "sg2"
                                  << "DTMF, Autodial Memory 4: \"D089N\" is not a DQT code (digits 0 to 7)";
+    // Dialog controls are named by the captions the user sees, not by their designer names.
+    const int features = int(TransferFailure::Editor::OptionalFeatures);
+    QTest::newRow("features list en") << Language::English << features << 0 << 0 << "c1"
+                                      << "Optional Features, Time Out Timer[TOT][s]: \"D089N\" is not a DQT "
+                                         "code (digits 0 to 7)";
+    QTest::newRow("embedded message zh") << Language::Chinese << features << 0 << 0 << "Edit3"
+                                         << "可选功能，嵌入信息 1：“D089N”不是有效的DQT码（数字0-7）";
+    QTest::newRow("dtmf edit en") << Language::English << dtmf << 0 << 0 << "Edit1"
+                                  << "DTMF, ID Code: \"D089N\" is not a DQT code (digits 0 to 7)";
 }
 
 void TestTransfer::failureDescriptions()
