@@ -3,14 +3,17 @@
 
 #include "testenv.h"
 
+#include "app/ui/filedialogs.h"
 #include "app/ui/messagebox.h"
 #include "app/ui/tform1.h"
+#include "app/ui/tform3.h"
 #include "editors/optionalfeatures.h"
 #include "image/transfer.h"
 #include "link/tcomm.h"
 #include "link/ui/clonewindowhost.h"
 #include "link/ui/tform2.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -130,6 +133,8 @@ private slots:
     void readFillsEditors();
     void writeSendsEncodedBytesOnly();
     void readThenWriteGivesBackRadioBytes();
+    void radioBytesSurviveLanguageAndFiles_data();
+    void radioBytesSurviveLanguageAndFiles();
     void pulledCableDuringWrite();
     void openFailureExplained_data();
     void openFailureExplained();
@@ -205,6 +210,53 @@ void TestCloneLink::readThenWriteGivesBackRadioBytes()
     m_messages.clear();
     m_form->ToolButton6Click();
     QVERIFY(waitForMessage(QStringLiteral("写入成功！")));
+    QCOMPARE(stopRadio(), radio);
+}
+
+void TestCloneLink::radioBytesSurviveLanguageAndFiles_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("switch to English") << QStringList{"English"};
+    QTest::newRow("English file opened in Chinese") << QStringList{"English", "save", "中文", "new", "open"};
+}
+
+void TestCloneLink::radioBytesSurviveLanguageAndFiles()
+{
+    // What a read put into the editors reaches the radio unchanged after the
+    // language switch and the data file have carried it.
+    QFETCH(QStringList, steps);
+    EditorState source;
+    fillEditors(source);
+    WriteImage image;
+    encodeImage(source, ReadImage::fromByteArray(patternImage()), 1, image, Language::Chinese);
+    const QByteArray radio = laidOver(patternImage(), image);
+    QVERIFY(startRadio(radio, {"--no-pace"}));
+    const QString file = m_dir.filePath("carried.rk");
+    setFileDialogHandler([&](const FileDialogRequest &) { return std::optional<QString>(file); });
+    auto cleanupHandler = qScopeGuard([] { setFileDialogHandler({}); });
+
+    m_form->ToolButton7Click();
+    QVERIFY(waitForMessage(QStringLiteral("读取成功！")));
+    QTRY_VERIFY(m_form->isEnabled());
+    for (const QString &step : steps) {
+        if (step == QLatin1String("save")) {
+            m_form->S2Click();
+        } else if (step == QLatin1String("new")) {
+            m_form->N2Click();
+            QCOMPARE(m_form->state().editors.sg1.cell(1, 1), QString());
+        } else if (step == QLatin1String("open")) {
+            m_form->O1Click();
+        } else {
+            TForm3 *dialog = m_form->languageDialog();
+            dialog->prepare();
+            dialog->C1->setCurrentIndex(dialog->C1->findText(step));
+            dialog->Button1Click();
+        }
+    }
+    m_messages.clear();
+    m_form->ToolButton6Click();
+    const bool english = m_form->state().language() == Language::English;
+    QVERIFY(waitForMessage(english ? QStringLiteral("Write Succeed!") : QStringLiteral("写入成功！")));
     QCOMPARE(stopRadio(), radio);
 }
 
