@@ -1,6 +1,9 @@
 #include "app/ui/messagebox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+
+#include <utility>
 
 namespace korvel::ui {
 
@@ -12,14 +15,32 @@ MessageHandler &handler()
     return current;
 }
 
+/** The button captions of a Chinese system message box; Qt ships its own in English only. */
+void setChineseButtonTexts(QMessageBox &box)
+{
+    static const std::pair<QMessageBox::StandardButton, const char *> texts[] = {
+        {QMessageBox::Ok, "确定"},
+        {QMessageBox::Cancel, "取消"},
+        {QMessageBox::Yes, "是"},
+        {QMessageBox::No, "否"},
+        {QMessageBox::Retry, "重试"}};
+    for (const auto &[which, text] : texts)
+        if (QAbstractButton *button = box.button(which))
+            button->setText(QString::fromUtf8(text));
+}
+
 QMessageBox::StandardButton show(QWidget *parent, const MessageRequest &request)
 {
     if (handler())
         return handler()(request);
-    QMessageBox box(request.icon, request.caption.isEmpty() ? QApplication::applicationDisplayName() : request.caption,
+    QMessageBox box(request.icon,
+                    request.caption.isEmpty() ? QApplication::applicationDisplayName() : request.caption,
                     request.text, request.buttons, parent);
     if (!request.informativeText.isEmpty())
         box.setInformativeText(request.informativeText);
+    // A box with a caption of its own is the Chinese one: its buttons speak Chinese too.
+    if (!request.caption.isEmpty())
+        setChineseButtonTexts(box);
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -34,7 +55,8 @@ QMessageBox::StandardButton messageBox(QWidget *parent, QMessageBox::Icon icon, 
 }
 
 QMessageBox::StandardButton messageDialog(QWidget *parent, QMessageBox::Icon icon, const QString &text,
-                                          QMessageBox::StandardButtons buttons, const QString &informativeText)
+                                          QMessageBox::StandardButtons buttons,
+                                          const QString &informativeText)
 {
     return show(parent, {icon, QString(), text, informativeText, buttons});
 }
