@@ -34,13 +34,13 @@ inline void isolateEnvironment()
 } // namespace korvel::test
 
 /** Like QTEST_MAIN, with the private test environment set up first. */
-#define KORVEL_TEST_MAIN(TestObject)                                                               \
-    int main(int argc, char *argv[])                                                               \
-    {                                                                                              \
-        korvel::test::isolateEnvironment();                                                        \
-        QApplication app(argc, argv);                                                              \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
-        TestObject tc;                                                                             \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&tc, argc, argv);                                                      \
+#define KORVEL_TEST_MAIN(TestObject)                                                                         \
+    int main(int argc, char *argv[])                                                                         \
+    {                                                                                                        \
+        korvel::test::isolateEnvironment();                                                                  \
+        QApplication app(argc, argv);                                                                        \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
     }

@@ -229,7 +229,8 @@ void TForm1::createToolBar()
     ToolButton6 = button(st->standardIcon(QStyle::SP_ArrowUp), startCaption("ToolButton6"), true);
     ToolButton7 = button(st->standardIcon(QStyle::SP_ArrowDown), startCaption("ToolButton7"), true);
     ToolButton8 = ToolBar1->addSeparator();
-    ToolButton9 = button(st->standardIcon(QStyle::SP_FileDialogDetailedView), startCaption("ToolButton9"), false);
+    ToolButton9 =
+        button(st->standardIcon(QStyle::SP_FileDialogDetailedView), startCaption("ToolButton9"), false);
     ToolButton10 = ToolBar1->addSeparator();
     ToolButton10->setVisible(false);
     ToolButton11 = button(st->standardIcon(QStyle::SP_DialogHelpButton), startCaption("ToolButton11"), false);
