@@ -21,7 +21,7 @@ constexpr int AnswerLength = 68;
 constexpr int AnswerHeader = 4;
 constexpr int BlockData = 16;
 constexpr int ShortBlockData = 8;
-constexpr int ShortBlockOffset = 448; // write image position of radio address 0x1F8
+constexpr int ShortBlockAddress = 0x1F8; // the one 8-byte block, at the end of the stun area
 constexpr int EndMessageLength = 20;
 
 std::uint8_t byteAt(const QByteArray &chunk, int i)
@@ -416,8 +416,9 @@ void CloneSession::nextBlock()
         }
         m_host.letEventsRun();
     } else {
-        transmit({WriteCommand, 0x01, 0xF8, ShortBlockData},
-                 m_writeImage.bytes(ShortBlockOffset, ShortBlockData));
+        transmit({WriteCommand, std::uint8_t(ShortBlockAddress >> 8), std::uint8_t(ShortBlockAddress & 0xFF),
+                  ShortBlockData},
+                 m_writeImage.bytes(writePosition(ShortBlockAddress).value_or(0), ShortBlockData));
         BlockIndex += 1;
         WriteHigh = 2;
         WriteLow = 0;
