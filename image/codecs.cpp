@@ -18,6 +18,7 @@ constexpr std::uint16_t CtcssMax = 0x0FFF;  // the largest value with bits 12-15
 
 constexpr int DcsTextLength = 5;            // "D023N"
 constexpr double FrequencyScale = 100000.0; // MHz to units of 10 Hz
+constexpr int FrequencyDigits = 8;          // BCD digits in a frequency code
 
 /**
  * A double as decimal text with at most 15 significant digits. The rounding
@@ -99,6 +100,26 @@ Converted<std::uint32_t> frequencyCode(const QString &text)
             code = code << 4 | std::uint32_t(c.unicode() - '0'); // earlier digits shift out at the top
     }
     return {code};
+}
+
+Converted<std::uint32_t> exactFrequencyCode(const QString &text)
+{
+    using Result = Converted<std::uint32_t>;
+    const auto megahertz = parseNumber(text);
+    if (!megahertz)
+        return Result::failure(ConversionError::NotANumber);
+    if (*megahertz < 0)
+        return Result::failure(ConversionError::OutOfRange);
+    const QString digits = fifteenDigits(*megahertz * FrequencyScale);
+    for (const QChar c : digits) {
+        if (c == QLatin1Char('.'))
+            return Result::failure(ConversionError::NotWholeNumber);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) // an exponent: far outside the code
+            return Result::failure(ConversionError::OutOfRange);
+    }
+    if (digits.size() > FrequencyDigits)
+        return Result::failure(ConversionError::OutOfRange);
+    return frequencyCode(text);
 }
 
 std::optional<QString> toneText(std::uint16_t code, Language language)

@@ -30,6 +30,14 @@ QString frequencyText(std::uint32_t code);
  */
 Converted<std::uint32_t> frequencyCode(const QString &text);
 
+/**
+ * Frequency text to code for a write: as frequencyCode, but a text whose code
+ * would lose digits is refused instead of shifted, since the radio would then
+ * hold another frequency: finer than 10 Hz is NotWholeNumber, negative or
+ * 1000 MHz and above is OutOfRange.
+ */
+Converted<std::uint32_t> exactFrequencyCode(const QString &text);
+
 /** Tone text of a code ("67.0", "D023N", "D754I", the None word), or nothing for a code that has no text. */
 std::optional<QString> toneText(std::uint16_t code, Language language);
 

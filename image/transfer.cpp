@@ -273,7 +273,7 @@ private:
     void frequency(const ChannelTable &sg1, int row, int col, int address)
     {
         const QString text = sg1.cell(col, row);
-        const Converted<std::uint32_t> code = frequencyCode(text);
+        const Converted<std::uint32_t> code = exactFrequencyCode(text);
         if (code.ok())
             m_image.setDwordAt(address, code.value);
         else

@@ -567,6 +567,14 @@ void TestTransfer::validation_data()
                                           << "." << ConversionError::NotANumber;
     QTest::newRow("TX of letters") << en << "sg1 1 2=abc" << table << 1 << 2 << ""
                                    << "abc" << ConversionError::NotANumber;
+    QTest::newRow("RX finer than 10 Hz") << zh << "sg1 3 1=145.000001" << table << 3 << 1 << ""
+                                         << "145.000001" << ConversionError::NotWholeNumber;
+    QTest::newRow("TX of 1000 MHz") << en << "sg1 1 2=1000.00000" << table << 1 << 2 << ""
+                                    << "1000.00000" << ConversionError::OutOfRange;
+    QTest::newRow("RX negative") << zh << "sg1 5 1=-145.5" << table << 5 << 1 << ""
+                                 << "-145.5" << ConversionError::OutOfRange;
+    QTest::newRow("RX with an exponent") << en << "sg1 2 1=1e20" << table << 2 << 1 << ""
+                                         << "1e20" << ConversionError::OutOfRange;
     QTest::newRow("QT tone with two decimals") << zh << "sg1 1 4=67.05" << table << 1 << 4 << ""
                                                << "67.05" << ConversionError::NotWholeNumber;
     QTest::newRow("c1 abc") << zh << "f c1=abc" << features << 0 << 0 << "c1"
