@@ -1,4 +1,5 @@
 #include "testenv.h"
+#include "widgettest.h"
 
 #include "editors/channelcheck.h"
 #include "editors/dtmfsettings.h"
@@ -6,6 +7,7 @@
 #include "editors/vocabulary.h"
 
 using namespace korvel;
+using namespace korvel::test;
 
 namespace {
 const Language zh = Language::Chinese;
@@ -19,13 +21,6 @@ std::optional<QString> commit(ChannelTable &t, int col, int row, const QString &
     return CheckChannelRow(t, col, row, l);
 }
 
-QStringList rowOf(const ChannelTable &t, int row)
-{
-    QStringList cells;
-    for (int col = 1; col < T::ColumnCount; ++col)
-        cells << t.cell(col, row);
-    return cells;
-}
 } // namespace
 
 class TestChannelCheck : public QObject

@@ -1,4 +1,5 @@
 #include "testenv.h"
+#include "widgettest.h"
 
 #include "app/ui/messagebox.h"
 #include "app/ui/tform1.h"
@@ -11,18 +12,12 @@
 #include <QLineEdit>
 
 using namespace korvel;
+using namespace korvel::test;
 using namespace korvel::ui;
 
 namespace {
 using T = ChannelTable;
 
-QStringList rowOf(const ChannelTable &t, int row)
-{
-    QStringList cells;
-    for (int col = 1; col < T::ColumnCount; ++col)
-        cells << t.cell(col, row);
-    return cells;
-}
 } // namespace
 
 class TestChannelGrid : public QObject

@@ -1,4 +1,5 @@
 #include "testenv.h"
+#include "widgettest.h"
 
 #include "editors/optionalfeatures.h"
 #include "editors/ui/optionalfeaturesform.h"
@@ -10,22 +11,10 @@
 #include <QPushButton>
 
 using namespace korvel;
+using namespace korvel::test;
 using korvel::ui::OptionalFeaturesForm;
 
 namespace {
-/** Types `text` into whatever control has the keyboard focus, one key at a time. */
-void typeIntoFocus(const QString &text)
-{
-    for (QChar ch : text)
-        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-}
-
-void focus(QWidget *w)
-{
-    w->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), w);
-}
-
 /** Clicks a check box on its box, where a click toggles it. */
 void click(QCheckBox *box)
 {

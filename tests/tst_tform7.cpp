@@ -1,4 +1,5 @@
 #include "testenv.h"
+#include "widgettest.h"
 
 #include "editors/captions.h"
 #include "editors/dtmfsettings.h"
@@ -13,21 +14,10 @@
 #include <QTableWidget>
 
 using namespace korvel;
+using namespace korvel::test;
 using korvel::ui::TForm7;
 
 namespace {
-void typeIntoFocus(const QString &text)
-{
-    for (QChar ch : text)
-        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-}
-
-void focus(QWidget *w)
-{
-    w->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), w);
-}
-
 QStringList entries(const QComboBox *list)
 {
     QStringList items;
