@@ -55,7 +55,7 @@ struct WindowTitles
 
     bool operator==(const WindowTitles &other) const = default;
 };
-/** The titles of the window as designed (before any conversion). */
+/** The titles of the window at start-up (before any conversion). */
 WindowTitles startTitles();
 /** The titles a conversion into a language writes, by caller. */
 WindowTitles convertedTitles(Language language, ConversionVariant variant);

@@ -5,7 +5,7 @@
 
 namespace korvel {
 
-/** The dialog as designed: Chinese lists and captions, the defaults, Cb10 disabled, sg2 headers and numbers.
+/** The dialog at creation: Chinese lists and captions, the defaults, Cb10 disabled, sg2 headers and numbers.
  */
 DtmfSettings dtmfDesignState();
 /** Restores the defaults (the Default button, also run by File > New); lists stay as they are. */

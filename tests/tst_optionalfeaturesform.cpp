@@ -114,7 +114,7 @@ void TestOptionalFeaturesForm::designState()
     QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
     QVERIFY(!m_form->isModal());
 
-    // Tab order runs through the groups as designed.
+    // Tab order runs through the groups in screen order.
     const QList<QWidget *> order = {m_form->c5,        m_form->CheckBox1, m_form->CheckBox2,
                                     m_form->CheckBox8, m_form->CheckBox7, m_form->CheckBox3};
     for (int i = 1; i < order.size(); ++i)
