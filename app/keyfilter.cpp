@@ -24,7 +24,7 @@ bool isToneKey(QChar c)
 
 } // namespace
 
-FilteredKey FormKeyPress(int column, QChar typed)
+FilteredKey filterKeyPress(int column, QChar typed)
 {
     bool passes = false;
     switch (column) {

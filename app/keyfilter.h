@@ -16,6 +16,6 @@ struct FilteredKey
 };
 
 /** The filter for a character typed while the channel table cursor is in column `column`. */
-FilteredKey FormKeyPress(int column, QChar typed);
+FilteredKey filterKeyPress(int column, QChar typed);
 
 } // namespace korvel

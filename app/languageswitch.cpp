@@ -9,28 +9,28 @@ using captions::ConversionVariant;
 
 namespace {
 
-void convertChannelTable(ChannelTable &sg1, Language target)
+void convertChannelTable(ChannelTable &table, Language target)
 {
     for (int row = 1; row < ChannelTable::RowCount; ++row)
         for (int col = ChannelTable::ColDecode; col <= ChannelTable::ColPttId; ++col)
-            sg1.setCell(col, row, captions::translateChannelValue(col, sg1.cell(col, row), target));
+            table.setCell(col, row, captions::translateChannelValue(col, table.cell(col, row), target));
     // Column 9 ("PTT ID") reads the same in both languages and is left alone.
     const QStringList &headers = captions::gridHeaders(captions::captionSetOf(target));
     for (int col = 0; col < ChannelTable::ColPttId; ++col)
-        sg1.setCell(col, 0, headers.at(col));
+        table.setCell(col, 0, headers.at(col));
 }
 
 } // namespace
 
 ConversionResult convertEditors(EditorState &editors, Language target, ConversionVariant variant)
 {
-    convertChannelTable(editors.sg1, target);
+    convertChannelTable(editors.channels, target);
     if (target == Language::English) {
-        captions::copyFeatures(editors.TForm5, editors.TForm4, Language::English);
-        DtmfListsToEnglish(editors.TForm7);
+        captions::copyFeatures(editors.chineseFeatures, editors.englishFeatures, Language::English);
+        dtmfListsToEnglish(editors.dtmf);
     } else {
-        captions::copyFeatures(editors.TForm4, editors.TForm5, Language::Chinese);
-        DtmfListsToChinese(editors.TForm7);
+        captions::copyFeatures(editors.englishFeatures, editors.chineseFeatures, Language::Chinese);
+        dtmfListsToChinese(editors.dtmf);
     }
     return {target, captions::convertedTitles(target, variant)};
 }
@@ -55,7 +55,7 @@ LanguageChoice applyLanguageChoice(AppState &state, Language chosen)
     choice.helpWindowTitle = captions::helpWindowToClose(chosen);
     choice.temp2 = chosen == Language::English ? 1 : 0;
     choice.conversion = convertEditors(state.editors, chosen, ConversionVariant::LanguageDialog);
-    Button3Click(state.editors.TForm7);
+    swapDtmfCaptions(state.editors.dtmf);
     refreshFeatureStates(state.editors.features(chosen), chosen);
     return choice;
 }

@@ -16,9 +16,11 @@ struct ConversionResult
     captions::WindowTitles titles;
 };
 
-/** Rewrites the editors into English (TForm5 copied into TForm4); does not touch EnglishMode. */
+/** Rewrites the editors into English (the Chinese optional features copied into the English ones); does not
+ * touch EnglishMode. */
 ConversionResult ConvertToEnglish(EditorState &editors, captions::ConversionVariant variant);
-/** Rewrites the editors into Chinese (TForm4 copied into TForm5); does not touch EnglishMode. */
+/** Rewrites the editors into Chinese (the English optional features copied into the Chinese ones); does not
+ * touch EnglishMode. */
 ConversionResult ConvertToChinese(EditorState &editors, captions::ConversionVariant variant);
 /** ConvertToEnglish or ConvertToChinese by target language. */
 ConversionResult convertEditors(EditorState &editors, Language target, captions::ConversionVariant variant);

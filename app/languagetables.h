@@ -44,7 +44,7 @@ const QList<ControlCaption> &toolButtonHints();
  */
 const ControlCaption *findCaption(const QString &control);
 
-/** The header row of sg1 for a caption set (the three sets of the vocabulary). */
+/** The header row of the channel table for a caption set (the three sets of the vocabulary). */
 const QStringList &gridHeaders(CaptionSet set);
 
 /** The main window caption and the application title. */
@@ -89,7 +89,7 @@ const QList<FeatureTranslation> &featureTranslations();
  */
 void copyFeatures(const OptionalFeatures &source, OptionalFeatures &target, Language targetLanguage);
 
-/** Captions of the language dialog TForm3 for the language in force. */
+/** Captions of the language dialog LanguageDialog for the language in force. */
 struct LanguageDialogCaptions
 {
     QString caption;

@@ -6,8 +6,8 @@
 //         + (20 ms chunk gap + the simulator's turnaround) per radio message
 //         + the 300 ms wait before the handshake.
 
+#include "app/ui/mainwindow.h"
 #include "app/ui/messagebox.h"
-#include "app/ui/tform1.h"
 #include "link/ui/clonewindowhost.h"
 
 #include <QApplication>
@@ -84,7 +84,7 @@ int main(int argc, char **argv)
     }
     const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
 
-    TForm1 form(nullptr, dir.filePath("settings"));
+    MainWindow form(nullptr, dir.filePath("settings"));
     form.createDialogs();
     form.state().PortName = device;
 
@@ -112,9 +112,9 @@ int main(int argc, char **argv)
             answeredAt = -1;
             clock.start();
             if (shape.name == ReadShape.name)
-                form.ToolButton7Click();
+                form.startRead();
             else
-                form.ToolButton6Click();
+                form.startWrite();
             if (answeredAt < 0) {
                 limit.start(20000);
                 loop.exec();

@@ -1,11 +1,11 @@
 // Serial port figures over a pseudo-terminal, with the port set up as the
-// main window's Comm1 (20 ms chunk gap):
+// main window's serialPort (20 ms chunk gap):
 //  1. the delay from the last byte of a 68-byte burst to its chunk's event
 //     on the main thread, median of 100 bursts;
 //  2. the CPU time the whole process uses while the port is open and idle
 //     for 10 s.
 
-#include "link/tcomm.h"
+#include "link/serialport.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
     }
     ::close(slave);
 
-    TComm comm;
+    SerialPort comm;
     comm.applyComm1Values();
     comm.setCommName(QString::fromLocal8Bit(name));
     const CommResult opened = comm.TryOpenComm();
@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
     QTimer giveUp;
     giveUp.setSingleShot(true);
     QObject::connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
-    comm.OnReceiveData = [&](TComm *, const char *, quint16 length) {
+    comm.OnReceiveData = [&](SerialPort *, const char *, quint16 length) {
         delays.push_back(std::chrono::duration<double, std::milli>(Clock::now() - lastByte).count());
         if (length != burst.size())
             ++badChunks;

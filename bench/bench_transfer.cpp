@@ -19,12 +19,12 @@ ReadImage fullImage()
     WriteImage written;
     EditorState editors;
     for (int row = 1; row <= 16; ++row) {
-        editors.sg1.setCell(1, row, QStringLiteral("4%1.12500").arg(row + 10));
-        editors.sg1.setCell(2, row, QStringLiteral("4%1.12500").arg(row + 10));
-        editors.sg1.setCell(3, row, row % 2 ? QStringLiteral("D023N") : QStringLiteral("67.0"));
-        editors.sg1.setCell(4, row, QStringLiteral("D754I"));
+        editors.channels.setCell(1, row, QStringLiteral("4%1.12500").arg(row + 10));
+        editors.channels.setCell(2, row, QStringLiteral("4%1.12500").arg(row + 10));
+        editors.channels.setCell(3, row, row % 2 ? QStringLiteral("D023N") : QStringLiteral("67.0"));
+        editors.channels.setCell(4, row, QStringLiteral("D754I"));
         for (int col = 5; col <= 9; ++col)
-            editors.sg1.setCell(col, row, QStringLiteral("x"));
+            editors.channels.setCell(col, row, QStringLiteral("x"));
     }
     encodeImage(editors, ReadImage(), 1, written, Language::Chinese);
     ReadImage image;

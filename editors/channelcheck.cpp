@@ -216,9 +216,9 @@ NewCommandTexts newCommandTexts(Language language)
 
 void applyNewCommand(EditorState &state, Language language)
 {
-    dtmfButton1Click(state.TForm7, language);
-    state.sg1.clearChannels();
-    featuresButton1Click(state.features(language), language);
+    restoreDtmfDefaults(state.dtmf, language);
+    state.channels.clearChannels();
+    restoreFeatureDefaults(state.features(language), language);
 }
 
 } // namespace korvel

@@ -17,14 +17,14 @@ DtmfSettings dtmfDesignState()
     d.cb9Items = vocab::dtmfEntries(DtmfList::cb9, zh);
     d.sg2[0][0] = QStringLiteral("编号");
     d.sg2[1][0] = QStringLiteral("自动拨号存储器");
-    dtmfFormActivate(d);
+    writeAutodialNumbers(d);
     d.Cb10Enabled = false;
     d.captionsEnglish = false;
-    dtmfButton1Click(d, zh);
+    restoreDtmfDefaults(d, zh);
     return d;
 }
 
-void dtmfButton1Click(DtmfSettings &d, Language language)
+void restoreDtmfDefaults(DtmfSettings &d, Language language)
 {
     d.cb1 = QStringLiteral("6");
     d.cb2 = QStringLiteral("0");
@@ -51,7 +51,7 @@ void dtmfButton1Click(DtmfSettings &d, Language language)
         d.sg2[1][row].clear();
 }
 
-void dtmfFormActivate(DtmfSettings &d)
+void writeAutodialNumbers(DtmfSettings &d)
 {
     for (int row = 1; row <= 8; ++row)
         d.sg2[0][row] = QString::number(row);
@@ -100,17 +100,17 @@ void convertLists(DtmfSettings &d, Language target)
 
 } // namespace
 
-void DtmfListsToEnglish(DtmfSettings &d)
+void dtmfListsToEnglish(DtmfSettings &d)
 {
     convertLists(d, Language::English);
 }
 
-void DtmfListsToChinese(DtmfSettings &d)
+void dtmfListsToChinese(DtmfSettings &d)
 {
     convertLists(d, Language::Chinese);
 }
 
-void Button3Click(DtmfSettings &d)
+void swapDtmfCaptions(DtmfSettings &d)
 {
     d.captionsEnglish = !d.captionsEnglish;
 }
@@ -127,7 +127,7 @@ void Edit2Exit(DtmfSettings &d)
         d.Edit2.clear();
 }
 
-void sg2SetEditText(DtmfSettings &d, int row)
+void limitAutodialText(DtmfSettings &d, int row)
 {
     if (row < 1 || row > 8)
         return;

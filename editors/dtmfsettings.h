@@ -9,24 +9,24 @@ namespace korvel {
  */
 DtmfSettings dtmfDesignState();
 /** Restores the defaults (the Default button, also run by File > New); lists stay as they are. */
-void dtmfButton1Click(DtmfSettings &dtmf, Language language);
-/** Writes "1".."8" into column 0 of sg2 rows 1-8 (the dialog's FormActivate). */
-void dtmfFormActivate(DtmfSettings &dtmf);
+void restoreDtmfDefaults(DtmfSettings &dtmf, Language language);
+/** Writes "1".."8" into column 0 of sg2 rows 1-8 (the dialog's writeChannelNumbers). */
+void writeAutodialNumbers(DtmfSettings &dtmf);
 
 /** Rewrites the language-dependent lists and the sg2 headers into English and translates the shown values. */
-void DtmfListsToEnglish(DtmfSettings &dtmf);
+void dtmfListsToEnglish(DtmfSettings &dtmf);
 /** Rewrites the language-dependent lists and the sg2 headers into Chinese and translates the shown values. */
-void DtmfListsToChinese(DtmfSettings &dtmf);
+void dtmfListsToChinese(DtmfSettings &dtmf);
 /** The caption exchange: every label, check box, button and group box swaps its caption with its second text.
  */
-void Button3Click(DtmfSettings &dtmf);
+void swapDtmfCaptions(DtmfSettings &dtmf);
 
 /** Leave check of the ID code: fewer than 3 characters become "000". */
 void Edit1Exit(DtmfSettings &dtmf);
 /** Leave check of the stun code: fewer than 3 characters are emptied. */
 void Edit2Exit(DtmfSettings &dtmf);
 /** After an edit of autodial cell (1, row): a text past 16 characters keeps its first 16. */
-void sg2SetEditText(DtmfSettings &dtmf, int row);
+void limitAutodialText(DtmfSettings &dtmf, int row);
 
 /** Longest texts the edit boxes and autodial cells take. */
 inline constexpr int kIdCodeLength = 10;

@@ -41,8 +41,8 @@ void ChannelTable::clearChannels()
 }
 
 EditorState::EditorState()
-    : TForm4(featureDefaults(Language::English)), TForm5(featureDefaults(Language::Chinese)),
-      TForm7(dtmfDesignState())
+    : englishFeatures(featureDefaults(Language::English)),
+      chineseFeatures(featureDefaults(Language::Chinese)), dtmf(dtmfDesignState())
 {
 }
 

@@ -27,7 +27,7 @@ inline bool isBlank(const QString &text)
     return text.isEmpty() || text == QLatin1String(" ");
 }
 
-/** The channel table sg1: 17 rows (header row, channels 1-16) by 10 columns. Cells are addressed (column,
+/** The channel table: 17 rows (header row, channels 1-16) by 10 columns. Cells are addressed (column,
  * row). */
 class ChannelTable
 {
@@ -55,7 +55,7 @@ public:
     QString cell(int col, int row) const;
     /** Sets cell (col, row); ignored outside the grid. */
     void setCell(int col, int row, const QString &text);
-    /** Writes "1".."16" into column 0 of rows 1-16 (the main window's FormActivate). */
+    /** Writes "1".."16" into column 0 of rows 1-16 (the main window's writeChannelNumbers). */
     void writeChannelNumbers();
     /** Empties columns 1-9 of rows 1-16. */
     void clearChannels();
@@ -66,7 +66,7 @@ private:
     std::array<std::array<QString, RowCount>, ColumnCount> m_cells;
 };
 
-/** One instance of the optional features dialog (TForm5 Chinese, TForm4 English): control texts, checks,
+/** One instance of the optional features dialog (one Chinese, one English): control texts, checks,
  * enable states. */
 struct OptionalFeatures
 {
@@ -75,7 +75,7 @@ struct OptionalFeatures
     bool CheckBox5 = false, CheckBox6 = false, CheckBox7 = false, CheckBox8 = false;
     QString Edit1, Edit2, Edit3, Edit4;
 
-    // Enable states, maintained by c9Change, CheckBox1Click and CheckBox3Click.
+    // Enable states, maintained by refreshPttIdStates, refreshScramblerState and refreshVoxStates.
     bool Edit1Enabled = true, Edit2Enabled = true, CheckBox2Enabled = true;
     bool c6Enabled = true, c7Enabled = true;
     bool CheckBox4Enabled = true, CheckBox5Enabled = true, CheckBox6Enabled = true;
@@ -83,7 +83,7 @@ struct OptionalFeatures
     bool operator==(const OptionalFeatures &other) const = default;
 };
 
-/** The DTMF dialog TForm7: one instance whose language-dependent lists are rewritten in place. */
+/** The DTMF settings: one instance whose language-dependent lists are rewritten in place. */
 struct DtmfSettings
 {
     QString cb1, cb2, cb3, cb4, cb5, cb6, cb7, cb8, cb9, Cb10;
@@ -113,16 +113,19 @@ struct EditorState
     /** The state of a freshly started program (Chinese, design-time defaults). */
     EditorState();
 
-    ChannelTable sg1;
-    OptionalFeatures TForm4; // English instance
-    OptionalFeatures TForm5; // Chinese instance
-    DtmfSettings TForm7;
+    ChannelTable channels;
+    OptionalFeatures englishFeatures; // English instance
+    OptionalFeatures chineseFeatures; // Chinese instance
+    DtmfSettings dtmf;
 
     /** The optional features instance of a language. */
-    OptionalFeatures &features(Language language) { return language == Language::English ? TForm4 : TForm5; }
+    OptionalFeatures &features(Language language)
+    {
+        return language == Language::English ? englishFeatures : chineseFeatures;
+    }
     const OptionalFeatures &features(Language language) const
     {
-        return language == Language::English ? TForm4 : TForm5;
+        return language == Language::English ? englishFeatures : chineseFeatures;
     }
 
     bool operator==(const EditorState &other) const = default;

@@ -9,11 +9,11 @@ using vocab::Feature;
 OptionalFeatures featureDefaults(Language instanceLanguage)
 {
     OptionalFeatures f;
-    featuresButton1Click(f, instanceLanguage);
+    restoreFeatureDefaults(f, instanceLanguage);
     return f;
 }
 
-void featuresButton1Click(OptionalFeatures &f, Language lang)
+void restoreFeatureDefaults(OptionalFeatures &f, Language lang)
 {
     // Basic setup
     f.c1 = vocab::featureDefault(Feature::c1, lang);
@@ -47,7 +47,7 @@ void featuresButton1Click(OptionalFeatures &f, Language lang)
     refreshFeatureStates(f, lang);
 }
 
-void c9Change(OptionalFeatures &f, Language lang)
+void refreshPttIdStates(OptionalFeatures &f, Language lang)
 {
     const QStringList &when = vocab::featureEntries(Feature::c9, lang);
     if (f.c9 == when.at(0)) {
@@ -62,12 +62,12 @@ void c9Change(OptionalFeatures &f, Language lang)
     }
 }
 
-void CheckBox1Click(OptionalFeatures &f)
+void refreshScramblerState(OptionalFeatures &f)
 {
     f.CheckBox2Enabled = !f.CheckBox1;
 }
 
-void CheckBox3Click(OptionalFeatures &f)
+void refreshVoxStates(OptionalFeatures &f)
 {
     const bool on = f.CheckBox3;
     f.c6Enabled = on;
@@ -91,9 +91,9 @@ void Edit2Exit(OptionalFeatures &f)
 
 void refreshFeatureStates(OptionalFeatures &f, Language lang)
 {
-    c9Change(f, lang);
-    CheckBox1Click(f);
-    CheckBox3Click(f);
+    refreshPttIdStates(f, lang);
+    refreshScramblerState(f);
+    refreshVoxStates(f);
 }
 
 } // namespace korvel

@@ -8,14 +8,15 @@ namespace korvel {
 
 /** The design-time state of an instance: every default, with the enable states the refreshes give. */
 OptionalFeatures featureDefaults(Language instanceLanguage);
-/** Restores the defaults, then runs c9Change, CheckBox1Click and CheckBox3Click (the Default button). */
-void featuresButton1Click(OptionalFeatures &features, Language instanceLanguage);
+/** Restores the defaults, then runs refreshPttIdStates, refreshScramblerState and refreshVoxStates (the
+ * Default button). */
+void restoreFeatureDefaults(OptionalFeatures &features, Language instanceLanguage);
 /** PTT ID refresh: Edit1/Edit2 enable states from c9; a text that is no entry leaves them. */
-void c9Change(OptionalFeatures &features, Language instanceLanguage);
+void refreshPttIdStates(OptionalFeatures &features, Language instanceLanguage);
 /** Scrambler refresh: CheckBox2 is disabled while CheckBox1 is checked. */
-void CheckBox1Click(OptionalFeatures &features);
+void refreshScramblerState(OptionalFeatures &features);
 /** VOX refresh: c6, c7, CheckBox4-6 are enabled only while CheckBox3 is checked. */
-void CheckBox3Click(OptionalFeatures &features);
+void refreshVoxStates(OptionalFeatures &features);
 /** Leave check of the begin-of-TX PTT ID: an empty or one-blank text becomes "12345". */
 void Edit1Exit(OptionalFeatures &features);
 /** Leave check of the end-of-TX PTT ID: an empty or one-blank text becomes "12345". */

@@ -21,7 +21,7 @@ const QStringList &toneList(Language language);
 
 /** Which of the three header rows of the channel table. */
 enum class HeaderSet { AtStart, Chinese, English };
-/** The ten header captions of sg1 row 0 (column 9 is "PTT ID" in every set). */
+/** The ten header captions of the channel table's row 0 (column 9 is "PTT ID" in every set). */
 const QStringList &channelHeaders(HeaderSet set);
 
 /** Pick-only entries of channel table columns 5-9 (power, bandwidth, scan, signalling, PTT ID). */

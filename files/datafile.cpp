@@ -15,7 +15,7 @@ namespace korvel {
 
 namespace {
 
-constexpr int FirstRowLine = 2;       // sg1 rows 0-16 on lines 2-18
+constexpr int FirstRowLine = 2;       // table rows 0-16 on lines 2-18
 constexpr int FirstFeatureLine = 19;  // optional features on lines 19-41
 constexpr int FirstDtmfLine = 42;     // DTMF dialog on lines 42-55
 constexpr int FirstAutodialLine = 56; // sg2 memories 1-8 on lines 56-63
@@ -92,7 +92,7 @@ QStringList dataFileLines(const EditorState &e, Language language)
     for (int row = 0; row < ChannelTable::RowCount; ++row) {
         QStringList cells;
         for (int col = 0; col < ChannelTable::ColumnCount; ++col)
-            cells << e.sg1.cell(col, row);
+            cells << e.channels.cell(col, row);
         lines << writeDelimitedRow(cells);
     }
     const OptionalFeatures &f = e.features(language);
@@ -101,7 +101,7 @@ QStringList dataFileLines(const EditorState &e, Language language)
           << checkText(f.CheckBox8) << checkText(f.CheckBox3) << checkText(f.CheckBox4)
           << checkText(f.CheckBox5) << checkText(f.CheckBox6);
     lines << f.Edit1 << f.Edit2 << f.Edit3 << f.Edit4;
-    const DtmfSettings &d = e.TForm7;
+    const DtmfSettings &d = e.dtmf;
     lines << d.cb1 << d.cb2 << d.cb3 << d.cb4 << d.cb5 << d.cb6 << d.cb7 << d.cb8 << d.cb9 << d.Cb10;
     lines << d.Edit1 << d.Edit2 << checkText(d.CheckB1) << checkText(d.CheckB2);
     for (int memory = 1; memory <= 8; ++memory)
@@ -122,7 +122,7 @@ SaveResult encodeDataFile(const EditorState &editors, Language language)
             int column = 0;
             if (line >= FirstRowLine && line < FirstFeatureLine) {
                 for (column = 0; column < ChannelTable::ColumnCount; ++column) {
-                    text = editors.sg1.cell(column, line - FirstRowLine);
+                    text = editors.channels.cell(column, line - FirstRowLine);
                     if (!encodeText(text))
                         break;
                 }
@@ -229,7 +229,7 @@ std::optional<ConversionResult> applyDataFileLines(AppState &state, const QStrin
     for (int row = 0; row < ChannelTable::RowCount; ++row) {
         const QStringList cells = readDelimitedRow(lines.at(FirstRowLine + row), ChannelTable::ColumnCount);
         for (int col = 0; col < ChannelTable::ColumnCount; ++col)
-            e.sg1.setCell(col, row, cells.at(col));
+            e.channels.setCell(col, row, cells.at(col));
     }
 
     // Lines 19-41 go to the instance of the file's language; a file that
@@ -237,9 +237,9 @@ std::optional<ConversionResult> applyDataFileLines(AppState &state, const QStrin
     const QString &fileLanguage = lines.at(1);
     OptionalFeatures *f = nullptr;
     if (fileLanguage == QLatin1String("1"))
-        f = &e.TForm4;
+        f = &e.englishFeatures;
     else if (fileLanguage == QLatin1String("0"))
-        f = &e.TForm5;
+        f = &e.chineseFeatures;
     int at = FirstFeatureLine;
     auto text = [&]() { return lines.at(at++); };
     auto check = [&]() { return lines.at(at++) == QLatin1String("1"); };
@@ -270,7 +270,7 @@ std::optional<ConversionResult> applyDataFileLines(AppState &state, const QStrin
     }
 
     at = FirstDtmfLine;
-    DtmfSettings &d = e.TForm7;
+    DtmfSettings &d = e.dtmf;
     d.cb1 = text(), d.cb2 = text(), d.cb3 = text(), d.cb4 = text(), d.cb5 = text();
     d.cb6 = text(), d.cb7 = text(), d.cb8 = text(), d.cb9 = text(), d.Cb10 = text();
     d.Edit1 = text(), d.Edit2 = text();

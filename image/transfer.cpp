@@ -54,42 +54,42 @@ TransferFailure::Editor editorOf(const DtmfSettings &)
 
 // --- Decode ------------------------------------------------------------------
 
-void decodeChannel(const ReadImage &image, ChannelTable &sg1, int row, Language language)
+void decodeChannel(const ReadImage &image, ChannelTable &table, int row, Language language)
 {
     const int base = layout::channelAddress(row);
     const std::uint32_t rx = image.dword(base + ch::RxFrequency);
     if (rx == layout::NoFrequency) {
         for (int col = Col::ColRx; col <= Col::ColPttId; ++col)
-            sg1.setCell(col, row, QString());
+            table.setCell(col, row, QString());
         return;
     }
-    sg1.setCell(Col::ColRx, row, frequencyText(rx));
+    table.setCell(Col::ColRx, row, frequencyText(rx));
     const std::uint32_t tx = image.dword(base + ch::TxFrequency);
-    sg1.setCell(Col::ColTx, row, tx == layout::NoFrequency ? QString() : frequencyText(tx));
+    table.setCell(Col::ColTx, row, tx == layout::NoFrequency ? QString() : frequencyText(tx));
 
     // A tone code without a text leaves the cell as it was.
     if (const auto text = toneText(image.word(base + ch::RxTone), language))
-        sg1.setCell(Col::ColDecode, row, *text);
+        table.setCell(Col::ColDecode, row, *text);
     if (const auto text = toneText(image.word(base + ch::TxTone), language))
-        sg1.setCell(Col::ColEncode, row, *text);
+        table.setCell(Col::ColEncode, row, *text);
 
     const std::uint8_t signalling = image.byte(base + ch::Signalling);
     const std::uint8_t powerBandwidth = image.byte(base + ch::PowerBandwidth);
     const std::uint8_t pttIdTransmit = image.byte(base + ch::PttIdTransmit);
-    sg1.setCell(
+    table.setCell(
         Col::ColSignal, row,
         channelWord(Col::ColSignal, signalling & ch::SignallingDtmf ? SignalDtmf : SignalNone, language));
-    sg1.setCell(
+    table.setCell(
         Col::ColBandwidth, row,
         channelWord(Col::ColBandwidth, powerBandwidth & ch::WideBit ? BandWide : BandNarrow, language));
-    sg1.setCell(
+    table.setCell(
         Col::ColPower, row,
         channelWord(Col::ColPower, powerBandwidth & ch::HighPowerBit ? PowerHigh : PowerLow, language));
-    sg1.setCell(Col::ColPttId, row,
-                channelWord(Col::ColPttId, pttIdTransmit & ch::PttIdOnBit ? PttIdOn : PttIdOff, language));
+    table.setCell(Col::ColPttId, row,
+                  channelWord(Col::ColPttId, pttIdTransmit & ch::PttIdOnBit ? PttIdOn : PttIdOff, language));
     // The no-transmit bit wins over whatever the transmit frequency says.
     if (pttIdTransmit & ch::NoTxBit)
-        sg1.setCell(Col::ColTx, row, QString());
+        table.setCell(Col::ColTx, row, QString());
 }
 
 template <typename Dialog, typename ListId>
@@ -139,16 +139,16 @@ void decodeControls(const ReadImage &image, Dialog &dialog, const Lists &lists, 
         decodeCheck(image, dialog, field);
 }
 
-void decodeScanColumn(const ReadImage &image, ChannelTable &sg1, Language language)
+void decodeScanColumn(const ReadImage &image, ChannelTable &table, Language language)
 {
     for (int row = 1; row <= layout::ChannelCount; ++row) {
         const int maskAddress = row <= 8 ? layout::ScanMaskLow : layout::ScanMaskHigh;
         const bool inScan = image.byte(maskAddress) >> ((row - 1) % 8) & 1;
         // A row without receive frequency is no channel and has no scan setting.
-        sg1.setCell(Col::ColScan, row,
-                    isBlank(sg1.cell(Col::ColRx, row))
-                        ? QString()
-                        : channelWord(Col::ColScan, inScan ? ScanYes : ScanNo, language));
+        table.setCell(Col::ColScan, row,
+                      isBlank(table.cell(Col::ColRx, row))
+                          ? QString()
+                          : channelWord(Col::ColScan, inScan ? ScanYes : ScanNo, language));
     }
 }
 
@@ -181,26 +181,26 @@ public:
 
     QList<TransferFailure> failures() const { return m_failures; }
 
-    void channel(const ChannelTable &sg1, int row)
+    void channel(const ChannelTable &table, int row)
     {
         const int base = layout::channelAddress(row);
-        const QString rxText = sg1.cell(Col::ColRx, row);
+        const QString rxText = table.cell(Col::ColRx, row);
         if (isBlank(rxText)) {
             m_image.fillAt(base, base + layout::ChannelRecordSize - 1, layout::Unused);
             return;
         }
-        const QString txText = sg1.cell(Col::ColTx, row);
+        const QString txText = table.cell(Col::ColTx, row);
         const bool noTx = isBlank(txText);
-        frequency(sg1, row, Col::ColRx, base + ch::RxFrequency);
+        frequency(table, row, Col::ColRx, base + ch::RxFrequency);
         if (noTx)
             m_image.setDwordAt(base + ch::TxFrequency, layout::NoFrequency);
         else
-            frequency(sg1, row, Col::ColTx, base + ch::TxFrequency);
-        tone(sg1, row, Col::ColDecode, base + ch::RxTone);
-        tone(sg1, row, Col::ColEncode, base + ch::TxTone);
+            frequency(table, row, Col::ColTx, base + ch::TxFrequency);
+        tone(table, row, Col::ColDecode, base + ch::RxTone);
+        tone(table, row, Col::ColEncode, base + ch::TxTone);
 
         const auto is = [&](int col, int entry) {
-            return sg1.cell(col, row) == channelWord(col, entry, m_language);
+            return table.cell(col, row) == channelWord(col, entry, m_language);
         };
         m_image.setByteAt(base + ch::Signalling,
                           is(Col::ColSignal, SignalDtmf) ? ch::SignallingDtmf : ch::SignallingNone);
@@ -216,11 +216,11 @@ public:
         m_image.setByteAt(base + ch::Carried, m_read.byte(base + ch::Carried));
     }
 
-    void scanMask(const ChannelTable &sg1)
+    void scanMask(const ChannelTable &table)
     {
         std::uint8_t masks[2] = {0, 0};
         for (int row = 1; row <= layout::ChannelCount; ++row) {
-            if (sg1.cell(Col::ColScan, row) == channelWord(Col::ColScan, ScanYes, m_language))
+            if (table.cell(Col::ColScan, row) == channelWord(Col::ColScan, ScanYes, m_language))
                 masks[(row - 1) / 8] |= std::uint8_t(1 << ((row - 1) % 8));
         }
         m_image.setByteAt(layout::ScanMaskLow, masks[0]);
@@ -270,9 +270,9 @@ public:
     }
 
 private:
-    void frequency(const ChannelTable &sg1, int row, int col, int address)
+    void frequency(const ChannelTable &table, int row, int col, int address)
     {
-        const QString text = sg1.cell(col, row);
+        const QString text = table.cell(col, row);
         const Converted<std::uint32_t> code = exactFrequencyCode(text);
         if (code.ok())
             m_image.setDwordAt(address, code.value);
@@ -280,9 +280,9 @@ private:
             m_failures.append({TransferFailure::Editor::ChannelTable, row, col, QString(), text, code.error});
     }
 
-    void tone(const ChannelTable &sg1, int row, int col, int address)
+    void tone(const ChannelTable &table, int row, int col, int address)
     {
-        const QString text = sg1.cell(col, row);
+        const QString text = table.cell(col, row);
         const Converted<std::uint16_t> code = toneCode(text);
         if (code.ok())
             m_image.setWordAt(address, code.value);
@@ -356,9 +356,9 @@ void writeFixed(WriteImage &image, const auto &fixedBytes)
 void decodeImage(const ReadImage &image, EditorState &editors, Language language)
 {
     for (int row = 1; row <= layout::ChannelCount; ++row)
-        decodeChannel(image, editors.sg1, row, language);
+        decodeChannel(image, editors.channels, row, language);
 
-    DtmfSettings &dtmf = editors.TForm7;
+    DtmfSettings &dtmf = editors.dtmf;
     OptionalFeatures &features = editors.features(language);
     decodeControls(image, dtmf, dtmfLists(), dtmfNumbers(), dtmfChecks(), language);
     // The ID code is read like every other text field: before the first 0xFF.
@@ -366,7 +366,7 @@ void decodeImage(const ReadImage &image, EditorState &editors, Language language
     decodeControls(image, features, featureLists(), featureNumbers(), featureChecks(), language);
     features.Edit1 = readText(image, layout::PttIdBeginField);
     features.Edit2 = readText(image, layout::PttIdEndField);
-    decodeScanColumn(image, editors.sg1, language);
+    decodeScanColumn(image, editors.channels, language);
     dtmf.Edit2 = readText(image, layout::StunCodeField);
     decodeStunType(image, dtmf, language);
     for (int memory = 1; memory <= layout::AutodialCount; ++memory)
@@ -379,12 +379,12 @@ QList<TransferFailure> encodeImage(const EditorState &editors, const ReadImage &
                                    WriteImage &writeImage, Language language)
 {
     Encoder encoder(readImage, writeImage, language);
-    const DtmfSettings &dtmf = editors.TForm7;
+    const DtmfSettings &dtmf = editors.dtmf;
     const OptionalFeatures &features = editors.features(language);
 
     writeImage.fillAt(layout::HeadFirst, layout::HeadLast, layout::Unused);
     for (int row = 1; row <= layout::ChannelCount; ++row)
-        encoder.channel(editors.sg1, row);
+        encoder.channel(editors.channels, row);
 
     encoder.controls(dtmf, dtmfLists(), dtmfNumbers(), dtmfChecks());
     writeFixed(writeImage, layout::SettingsFixed);
@@ -396,7 +396,7 @@ QList<TransferFailure> encodeImage(const EditorState &editors, const ReadImage &
     writeFixed(writeImage, layout::FixedBlock);
     for (int address = layout::CarriedFirst; address <= layout::CarriedLast; ++address)
         writeImage.setByteAt(address, readImage.byte(address));
-    encoder.scanMask(editors.sg1);
+    encoder.scanMask(editors.channels);
 
     if (modelCode == 1 || modelCode == 2) {
         const auto &block = layout::ModelBlocks[modelCode - 1];

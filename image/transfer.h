@@ -5,7 +5,7 @@
 // encodeImage builds the write image from the editors before a write session
 // sends it. One procedure per direction serves both languages: the language
 // only picks the texts written and compared, and the optional features
-// instance (TForm5 Chinese, TForm4 English).
+// instance (one Chinese, one English).
 //
 // A write session calls validateForWrite before it opens the port and sends
 // nothing when it reports a failure; encodeImage is then only ever given

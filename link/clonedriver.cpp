@@ -18,17 +18,17 @@
 
 namespace korvel {
 
-CloneDriver::CloneDriver(AppState &state, TComm &comm, QObject *parent)
+CloneDriver::CloneDriver(AppState &state, SerialPort &comm, QObject *parent)
     : QObject(parent), m_state(state), m_comm(comm), m_commAlive(&comm),
       m_session(*this, m_readImage, m_writeImage)
 {
-    m_comm.OnReceiveData = [this](TComm *, const char *Buffer, quint16 BufferLength) {
-        m_session.Comm1ReceiveData(QByteArray(Buffer, BufferLength));
+    m_comm.OnReceiveData = [this](SerialPort *, const char *Buffer, quint16 BufferLength) {
+        m_session.receive(QByteArray(Buffer, BufferLength));
     };
-    m_comm.OnRequestHangup = [this](TComm *) { m_session.Comm1RequestHangup(); };
+    m_comm.OnRequestHangup = [this](SerialPort *) { m_session.lineLost(); };
     m_timer.setObjectName(QStringLiteral("Tim1"));
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this]() { m_session.Tim1Timer(); });
+    connect(&m_timer, &QTimer::timeout, this, [this]() { m_session.responseTimedOut(); });
 }
 
 CloneDriver::~CloneDriver()
@@ -51,7 +51,7 @@ PortOpenResult CloneDriver::reopenPort()
     const CommResult result = m_comm.TryOpenComm();
     if (result)
         return {};
-    const QString device = TComm::devicePath(m_state.PortName);
+    const QString device = SerialPort::devicePath(m_state.PortName);
     return {false, describeOpenFailure(probeOpenFailure(device), language())};
 }
 

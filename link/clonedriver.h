@@ -1,6 +1,6 @@
 #pragma once
 // The half of a clone session host that needs no window: the serial port
-// Comm1, the response timer Tim1, the two memory images and the transfer
+// serialPort, the response timer responseTimer, the two memory images and the transfer
 // between the images and the editors. The main window and the command-line
 // tool derive from it and add only what the user sees (progress, messages,
 // buttons).
@@ -8,7 +8,7 @@
 #include "app/appstate.h"
 #include "image/memoryimage.h"
 #include "link/clonesession.h"
-#include "link/tcomm.h"
+#include "link/serialport.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,13 +22,13 @@ class CloneDriver : public QObject, public CloneHost
 public:
     /** A driver over the given state (PortName, EnglishMode and the editors) and port; it takes the port's
      * events. */
-    CloneDriver(AppState &state, TComm &comm, QObject *parent = nullptr);
+    CloneDriver(AppState &state, SerialPort &comm, QObject *parent = nullptr);
     ~CloneDriver() override;
 
     CloneSession &session() { return m_session; }
-    TComm &Comm1() { return m_comm; }
-    const TComm &Comm1() const { return m_comm; }
-    QTimer &Tim1() { return m_timer; }
+    SerialPort &serialPort() { return m_comm; }
+    const SerialPort &serialPort() const { return m_comm; }
+    QTimer &responseTimer() { return m_timer; }
     ReadImage &readImage() { return m_readImage; }
     const WriteImage &writeImage() const { return m_writeImage; }
     /**
@@ -59,8 +59,8 @@ protected:
     AppState &m_state;
 
 private:
-    TComm &m_comm;
-    QPointer<TComm> m_commAlive; // the port may go first when both belong to one window
+    SerialPort &m_comm;
+    QPointer<SerialPort> m_commAlive; // the port may go first when both belong to one window
     QTimer m_timer;
     ReadImage m_readImage;
     WriteImage m_writeImage;

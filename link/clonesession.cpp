@@ -55,7 +55,7 @@ void CloneSession::setButtonDown(SessionKind kind, bool down)
 // ---------------------------------------------------------------------------
 // Starting and ending
 
-void CloneSession::ToolButton6Click()
+void CloneSession::startWrite()
 {
     if (m_phase != Phase::Idle)
         return;
@@ -71,7 +71,7 @@ void CloneSession::ToolButton6Click()
     start(SessionKind::Write);
 }
 
-void CloneSession::ToolButton7Click()
+void CloneSession::startRead()
 {
     if (m_phase != Phase::Idle)
         return;
@@ -153,7 +153,7 @@ void CloneSession::endAsCancelled()
     m_host.setMainWindowEnabled(true);
 }
 
-void CloneSession::Tim1Timer()
+void CloneSession::responseTimedOut()
 {
     if (m_phase != Phase::Running)
         return;
@@ -168,11 +168,11 @@ void CloneSession::Tim1Timer()
     m_host.askRetry(timeoutMessage());
 }
 
-void CloneSession::Comm1RequestHangup()
+void CloneSession::lineLost()
 {
     // Without a line no answer can come: ask at once instead of waiting for the timer.
     if (m_phase == Phase::Running)
-        Tim1Timer();
+        responseTimedOut();
 }
 
 void CloneSession::answerTimeout(bool retry)
@@ -206,7 +206,7 @@ void CloneSession::answerTimeout(bool retry)
 // ---------------------------------------------------------------------------
 // Received chunks
 
-void CloneSession::Comm1ReceiveData(const QByteArray &chunk)
+void CloneSession::receive(const QByteArray &chunk)
 {
     if (m_phase != Phase::Running || chunk.isEmpty())
         return;

@@ -95,7 +95,8 @@ public:
     virtual QStringList validateEditors() = 0;
     /** Builds the write image from the editors for the given model code. */
     virtual void encode(int modelCode) = 0;
-    /** Runs c9Change, CheckBox1Click and CheckBox3Click of the current language's features dialog. */
+    /** Runs refreshPttIdStates, refreshScramblerState and refreshVoxStates of the current language's features
+     * dialog. */
     virtual void refreshFeatureStates() = 0;
     /** Fills the editors from the read image. */
     virtual void decode() = 0;
@@ -119,15 +120,15 @@ public:
     CloneSession(CloneHost &host, ReadImage &readImage, const WriteImage &writeImage);
 
     /** Starts a write session (toolbar button and the Program menu's write item). */
-    void ToolButton6Click();
+    void startWrite();
     /** Starts a read session (toolbar button and the Program menu's read item). */
-    void ToolButton7Click();
+    void startRead();
     /** One chunk of received bytes. */
-    void Comm1ReceiveData(const QByteArray &chunk);
+    void receive(const QByteArray &chunk);
     /** The response timer ran out. */
-    void Tim1Timer();
+    void responseTimedOut();
     /** The serial line was lost (cable pulled): a pending wait ends at once. */
-    void Comm1RequestHangup();
+    void lineLost();
     /** The user's answer to the timeout question: true for Retry, false for Cancel or closing the box. */
     void answerTimeout(bool retry);
 

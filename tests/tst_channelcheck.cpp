@@ -323,19 +323,19 @@ void TestChannelCheck::headerAndNumbersUntouched()
 void TestChannelCheck::newCommandResetsLanguageInstance()
 {
     EditorState s;
-    s.sg1.writeChannelNumbers();
-    commit(s.sg1, T::ColRx, 1, "145.5", en);
-    s.TForm4.c1 = "600";
-    s.TForm5.c1 = "600";
-    s.TForm7.Edit1 = "12345";
+    s.channels.writeChannelNumbers();
+    commit(s.channels, T::ColRx, 1, "145.5", en);
+    s.englishFeatures.c1 = "600";
+    s.chineseFeatures.c1 = "600";
+    s.dtmf.Edit1 = "12345";
     applyNewCommand(s, en);
-    QCOMPARE(rowOf(s.sg1, 1), QStringList(9, QString()));
-    QCOMPARE(s.sg1.cell(0, 1), QStringLiteral("1"));
-    QCOMPARE(s.sg1.cell(1, 0), QStringLiteral("接收频率"));
-    QCOMPARE(s.TForm4.c1, QStringLiteral("60"));
-    QCOMPARE(s.TForm5.c1, QStringLiteral("600"));
-    QCOMPARE(s.TForm7.Edit1, QStringLiteral("000"));
-    QCOMPARE(s.TForm7.cb8, QStringLiteral("Normal"));
+    QCOMPARE(rowOf(s.channels, 1), QStringList(9, QString()));
+    QCOMPARE(s.channels.cell(0, 1), QStringLiteral("1"));
+    QCOMPARE(s.channels.cell(1, 0), QStringLiteral("接收频率"));
+    QCOMPARE(s.englishFeatures.c1, QStringLiteral("60"));
+    QCOMPARE(s.chineseFeatures.c1, QStringLiteral("600"));
+    QCOMPARE(s.dtmf.Edit1, QStringLiteral("000"));
+    QCOMPARE(s.dtmf.cb8, QStringLiteral("Normal"));
     QCOMPARE(newCommandTexts(zh).caption, QStringLiteral("提示"));
     QCOMPARE(newCommandTexts(en).text, QStringLiteral("All Data Will Be Cleared?"));
 }

@@ -1,12 +1,12 @@
 #include "testenv.h"
 #include "widgettest.h"
 
+#include "app/ui/mainwindow.h"
 #include "app/ui/messagebox.h"
-#include "app/ui/tform1.h"
+#include "editors/ui/channelgrid.h"
+#include "editors/ui/dtmfdialog.h"
 #include "editors/ui/optionalfeaturesform.h"
 #include "editors/ui/picklist.h"
-#include "editors/ui/tform7.h"
-#include "editors/ui/txstringgrid.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -41,12 +41,12 @@ private slots:
     void commitPendingEditsEndsEveryEdit();
 
 private:
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
     QList<MessageRequest> m_messages;
     QMessageBox::StandardButton m_answer = QMessageBox::Ok;
 
-    TXStringGrid *grid() { return m_form->sg1(); }
-    ChannelTable &table() { return m_form->state().editors.sg1; }
+    ChannelGrid *grid() { return m_form->grid(); }
+    ChannelTable &table() { return m_form->state().editors.channels; }
     /** Puts the cursor on (col, row) and opens its editor with F2. */
     QWidget *openEditor(int col, int row);
     void typeIntoFocus(const QString &text);
@@ -60,7 +60,7 @@ void TestChannelGrid::init()
         m_messages.append(request);
         return m_answer;
     });
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<MainWindow>();
     m_form->createDialogs();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
@@ -230,12 +230,12 @@ void TestChannelGrid::newCommand()
     m_answer = QMessageBox::StandardButton(answer);
     EditorState &s = m_form->state().editors;
     s.features(language).c1 = "600";
-    s.TForm7.Edit1 = "999";
+    s.dtmf.Edit1 = "999";
     // A pending edit is committed before the question.
     grid()->setCurrentCell(T::ColRx, 8);
     grid()->setFocus();
     typeIntoFocus("430");
-    m_form->ToolButton2->trigger();
+    m_form->newButton->trigger();
 
     QCOMPARE(m_messages.size(), 1);
     const MessageRequest &box = m_messages.first();
@@ -251,26 +251,26 @@ void TestChannelGrid::newCommand()
     }
     QCOMPARE(m_form->openFileName(), QStringLiteral(" "));
     QCOMPARE(m_form->saveFileName(), QStringLiteral(" "));
-    QCOMPARE(s.sg1.cell(T::ColRx, 8), cleared ? QString() : QStringLiteral("430.00000"));
+    QCOMPARE(s.channels.cell(T::ColRx, 8), cleared ? QString() : QStringLiteral("430.00000"));
     QCOMPARE(s.features(language).c1, cleared ? QStringLiteral("60") : QStringLiteral("600"));
-    QCOMPARE(s.TForm7.Edit1, cleared ? QStringLiteral("000") : QStringLiteral("999"));
+    QCOMPARE(s.dtmf.Edit1, cleared ? QStringLiteral("000") : QStringLiteral("999"));
     if (cleared)
         QCOMPARE(m_form->dtmfForm()->Edit1->text(), QStringLiteral("000"));
-    QCOMPARE(s.sg1.cell(0, 8), QStringLiteral("8"));
-    QCOMPARE(s.sg1.cell(T::ColRx, 0), QStringLiteral("接收频率"));
+    QCOMPARE(s.channels.cell(0, 8), QStringLiteral("8"));
+    QCOMPARE(s.channels.cell(T::ColRx, 0), QStringLiteral("接收频率"));
 }
 
 void TestChannelGrid::editMenuShowsDialogs()
 {
-    m_form->N15->trigger();
+    m_form->featuresAction->trigger();
     QVERIFY(m_form->featuresForm(Language::Chinese)->isVisible());
     QVERIFY(!m_form->featuresForm(Language::English)->isVisible());
     m_form->featuresForm(Language::Chinese)->hide();
     m_form->state().EnglishMode = -1;
-    m_form->N15->trigger();
+    m_form->featuresAction->trigger();
     QVERIFY(m_form->featuresForm(Language::English)->isVisible());
     QVERIFY(!m_form->featuresForm(Language::Chinese)->isVisible());
-    m_form->DTMF1->trigger();
+    m_form->dtmfAction->trigger();
     QVERIFY(m_form->dtmfForm()->isVisible());
     // Centred over the main window.
     const QPoint offset = m_form->dtmfForm()->geometry().center() - m_form->frameGeometry().center();
@@ -279,8 +279,8 @@ void TestChannelGrid::editMenuShowsDialogs()
 
 void TestChannelGrid::commitPendingEditsEndsEveryEdit()
 {
-    m_form->DTMF1->trigger();
-    TForm7 *dtmf = m_form->dtmfForm();
+    m_form->dtmfAction->trigger();
+    DtmfDialog *dtmf = m_form->dtmfForm();
     QVERIFY(QTest::qWaitForWindowActive(dtmf));
     dtmf->Edit1->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), dtmf->Edit1);
@@ -296,7 +296,7 @@ void TestChannelGrid::commitPendingEditsEndsEveryEdit()
 
     m_form->commitPendingEdits();
     QCOMPARE(table().cell(T::ColRx, 9), QStringLiteral("150.00000"));
-    QCOMPARE(m_form->state().editors.TForm7.Edit1, QStringLiteral("000"));
+    QCOMPARE(m_form->state().editors.dtmf.Edit1, QStringLiteral("000"));
 }
 
 KORVEL_TEST_MAIN(TestChannelGrid)

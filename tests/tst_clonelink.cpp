@@ -4,14 +4,14 @@
 #include "testenv.h"
 
 #include "app/ui/filedialogs.h"
+#include "app/ui/languagedialog.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/messagebox.h"
-#include "app/ui/tform1.h"
-#include "app/ui/tform3.h"
 #include "editors/optionalfeatures.h"
 #include "image/transfer.h"
-#include "link/tcomm.h"
+#include "link/serialport.h"
 #include "link/ui/clonewindowhost.h"
-#include "link/ui/tform2.h"
+#include "link/ui/progresswindow.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -38,12 +38,12 @@ void fillEditors(EditorState &editors)
     const QStringList one = {"136.12500", "136.12500", "67.0", "D023N", "高", "宽带", "有", "DTMF", "开"};
     const QStringList two = {"400.00000", "", "无", "无", "低", "窄带", "无", "无", "关"};
     for (int col = 1; col <= 9; ++col) {
-        editors.sg1.setCell(col, 1, one.at(col - 1));
-        editors.sg1.setCell(col, 5, two.at(col - 1));
+        editors.channels.setCell(col, 1, one.at(col - 1));
+        editors.channels.setCell(col, 5, two.at(col - 1));
     }
-    editors.TForm5.Edit3 = QStringLiteral("HELLO");
-    editors.TForm5.CheckBox3 = true; // VOX on
-    editors.TForm7.setAutodial(1, QStringLiteral("123"));
+    editors.chineseFeatures.Edit3 = QStringLiteral("HELLO");
+    editors.chineseFeatures.CheckBox3 = true; // VOX on
+    editors.dtmf.setAutodial(1, QStringLiteral("123"));
 }
 
 /** The 1024 bytes a radio holds after a write of writeImage over base. */
@@ -64,7 +64,7 @@ class TestCloneLink : public QObject
 
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_sim;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
     QList<MessageRequest> m_messages;
     QMessageBox::StandardButton m_timeoutAnswer = QMessageBox::Cancel;
 
@@ -82,7 +82,7 @@ class TestCloneLink : public QObject
         if (!m_sim->waitForStarted() || !m_sim->waitForReadyRead(5000))
             return false;
         const QString device = QString::fromLocal8Bit(m_sim->readLine()).trimmed();
-        m_form = std::make_unique<TForm1>(nullptr, m_dir.filePath("settings"));
+        m_form = std::make_unique<MainWindow>(nullptr, m_dir.filePath("settings"));
         m_form->createDialogs();
         m_form->state().PortName = device;
         return device.startsWith('/');
@@ -152,23 +152,23 @@ void TestCloneLink::readFillsEditors()
 
     EditorState expected = m_form->state().editors;
     decodeImage(ReadImage::fromByteArray(radio), expected, Language::Chinese);
-    refreshFeatureStates(expected.TForm5, Language::Chinese);
+    refreshFeatureStates(expected.chineseFeatures, Language::Chinese);
 
-    m_form->ToolButton7Click();
+    m_form->startRead();
     QVERIFY(!m_form->isEnabled());
     QVERIFY(m_form->clone()->progressWindow()->isVisible());
     QVERIFY(waitForMessage(QStringLiteral("读取成功！")));
-    QTRY_COMPARE(m_form->state().editors.sg1.cell(1, 1), QStringLiteral("136.12500"));
+    QTRY_COMPARE(m_form->state().editors.channels.cell(1, 1), QStringLiteral("136.12500"));
     QCOMPARE(m_form->clone()->readImage().toByteArray(), radio);
     QVERIFY(m_form->state().editors == expected);
-    QCOMPARE(m_form->state().editors.sg1.cell(4, 1), QStringLiteral("D023N"));
+    QCOMPARE(m_form->state().editors.channels.cell(4, 1), QStringLiteral("D023N"));
     // VOX came on with the read: its gain follows at once, not after the next click.
-    QVERIFY(m_form->state().editors.TForm5.CheckBox3);
-    QVERIFY(m_form->state().editors.TForm5.c6Enabled);
+    QVERIFY(m_form->state().editors.chineseFeatures.CheckBox3);
+    QVERIFY(m_form->state().editors.chineseFeatures.c6Enabled);
     QVERIFY(m_form->isEnabled());
-    QVERIFY(!m_form->ToolButton7->isChecked());
+    QVERIFY(!m_form->readButton->isChecked());
     QVERIFY(!m_form->clone()->progressWindow()->isVisible());
-    QVERIFY(!m_form->Comm1->isOpen());
+    QVERIFY(!m_form->serialPort->isOpen());
 }
 
 void TestCloneLink::writeSendsEncodedBytesOnly()
@@ -176,7 +176,7 @@ void TestCloneLink::writeSendsEncodedBytesOnly()
     const QByteArray before = patternImage();
     QVERIFY(startRadio(before, {"--no-pace"}));
     fillEditors(m_form->state().editors);
-    m_form->ToolButton6Click();
+    m_form->startWrite();
     QVERIFY(waitForMessage(QStringLiteral("写入成功！")));
     const QByteArray after = stopRadio();
     QCOMPARE(after.size(), 1024);
@@ -192,7 +192,7 @@ void TestCloneLink::writeSendsEncodedBytesOnly()
     QCOMPARE(written, 776);
     QCOMPARE(session().ModelCode, 1);
     QVERIFY(m_form->isEnabled());
-    QVERIFY(!m_form->ToolButton6->isChecked());
+    QVERIFY(!m_form->writeButton->isChecked());
 }
 
 void TestCloneLink::readThenWriteGivesBackRadioBytes()
@@ -204,11 +204,11 @@ void TestCloneLink::readThenWriteGivesBackRadioBytes()
     const QByteArray radio = laidOver(patternImage(), image);
     QVERIFY(startRadio(radio, {"--no-pace", "--model", "2207"}));
 
-    m_form->ToolButton7Click();
+    m_form->startRead();
     QVERIFY(waitForMessage(QStringLiteral("读取成功！")));
     QTRY_VERIFY(m_form->isEnabled());
     m_messages.clear();
-    m_form->ToolButton6Click();
+    m_form->startWrite();
     QVERIFY(waitForMessage(QStringLiteral("写入成功！")));
     QCOMPARE(stopRadio(), radio);
 }
@@ -235,26 +235,26 @@ void TestCloneLink::radioBytesSurviveLanguageAndFiles()
     setFileDialogHandler([&](const FileDialogRequest &) { return std::optional<QString>(file); });
     auto cleanupHandler = qScopeGuard([] { setFileDialogHandler({}); });
 
-    m_form->ToolButton7Click();
+    m_form->startRead();
     QVERIFY(waitForMessage(QStringLiteral("读取成功！")));
     QTRY_VERIFY(m_form->isEnabled());
     for (const QString &step : steps) {
         if (step == QLatin1String("save")) {
-            m_form->S2Click();
+            m_form->saveFile();
         } else if (step == QLatin1String("new")) {
-            m_form->N2Click();
-            QCOMPARE(m_form->state().editors.sg1.cell(1, 1), QString());
+            m_form->newData();
+            QCOMPARE(m_form->state().editors.channels.cell(1, 1), QString());
         } else if (step == QLatin1String("open")) {
-            m_form->O1Click();
+            m_form->openFile();
         } else {
-            TForm3 *dialog = m_form->languageDialog();
+            LanguageDialog *dialog = m_form->languageDialog();
             dialog->prepare();
-            dialog->C1->setCurrentIndex(dialog->C1->findText(step));
-            dialog->Button1Click();
+            dialog->languageList->setCurrentIndex(dialog->languageList->findText(step));
+            dialog->applyChoice();
         }
     }
     m_messages.clear();
-    m_form->ToolButton6Click();
+    m_form->startWrite();
     const bool english = m_form->state().language() == Language::English;
     QVERIFY(waitForMessage(english ? QStringLiteral("Write Succeed!") : QStringLiteral("写入成功！")));
     QCOMPARE(stopRadio(), radio);
@@ -263,14 +263,14 @@ void TestCloneLink::radioBytesSurviveLanguageAndFiles()
 void TestCloneLink::pulledCableDuringWrite()
 {
     QVERIFY(startRadio(patternImage(), {"--no-pace", "--hangup-after", "20"}));
-    m_form->ToolButton6Click();
+    m_form->startWrite();
     QVERIFY(waitForMessage(QStringLiteral("请检查所有连线和端口设置"), 5000));
     QCOMPARE(m_messages.last().caption, QStringLiteral("错误"));
     QTRY_VERIFY(m_form->isEnabled());
-    QVERIFY(!m_form->ToolButton6->isChecked());
-    QVERIFY(!m_form->ToolButton7->isChecked());
+    QVERIFY(!m_form->writeButton->isChecked());
+    QVERIFY(!m_form->readButton->isChecked());
     QVERIFY(!m_form->clone()->progressWindow()->isVisible());
-    QVERIFY(!m_form->Comm1->isOpen());
+    QVERIFY(!m_form->serialPort->isOpen());
     QCOMPARE(session().phase(), CloneSession::Phase::Idle);
 }
 
@@ -287,21 +287,21 @@ void TestCloneLink::openFailureExplained()
     QFETCH(bool, busy);
     QFETCH(QString, mentions);
     QVERIFY(startRadio(patternImage(), {"--no-pace"}));
-    TComm other; // another program on the same port
+    SerialPort other; // another program on the same port
     if (busy) {
         other.setCommName(m_form->state().PortName);
         QVERIFY(other.TryOpenComm());
     } else {
         m_form->state().PortName = QStringLiteral("/nonexistent/ttyKORVEL");
     }
-    m_form->ToolButton7Click();
+    m_form->startRead();
     QVERIFY(!m_messages.isEmpty());
     QCOMPARE(m_messages.last().caption, QStringLiteral("错误"));
     QCOMPARE(m_messages.last().text, QStringLiteral("打开串口失败"));
     QVERIFY2(m_messages.last().informativeText.contains(mentions),
              qPrintable(m_messages.last().informativeText));
     QVERIFY(m_form->isEnabled());
-    QVERIFY(!m_form->ToolButton7->isChecked());
+    QVERIFY(!m_form->readButton->isChecked());
     other.CloseComm();
 }
 

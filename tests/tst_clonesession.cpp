@@ -175,16 +175,16 @@ class TestCloneSession : public QObject
             const QByteArray answer = radio.answer(host->sent.at(next));
             ++handled;
             if (!answer.isEmpty())
-                session->Comm1ReceiveData(answer);
+                session->receive(answer);
         }
     }
     /** A read session brought to its first read request. */
     void readUpToFirstRequest()
     {
-        session->ToolButton7Click();
-        session->Comm1ReceiveData(QByteArray(1, 0x06));
-        session->Comm1ReceiveData(QByteArray("W3207") + QByteArray(3, '\0'));
-        session->Comm1ReceiveData(QByteArray(1, 0x06));
+        session->startRead();
+        session->receive(QByteArray(1, 0x06));
+        session->receive(QByteArray("W3207") + QByteArray(3, '\0'));
+        session->receive(QByteArray(1, 0x06));
         QCOMPARE(host->sent.last(), QByteArray::fromHex("52000040"));
     }
     /** Write blocks (messages starting with 'W') sent so far. */
@@ -233,7 +233,7 @@ private slots:
 
 void TestCloneSession::readSessionFillsImageThenDecodes()
 {
-    session->ToolButton7Click();
+    session->startRead();
     QCOMPARE(host->sent.first(), QByteArray("PROGRAM"));
     QVERIFY(host->indexOf("wait:300") < host->indexOf("send:50524f47"));
     QVERIFY(!host->mainEnabled);
@@ -271,7 +271,7 @@ void TestCloneSession::readSessionFillsImageThenDecodes()
 void TestCloneSession::writeSessionSendsBlocksInOrder()
 {
     const auto before = radio.memory;
-    session->ToolButton6Click();
+    session->startWrite();
     QCOMPARE(host->opens, 2); // the write start opens the port twice
     runRadio();
 
@@ -332,7 +332,7 @@ void TestCloneSession::readAnswerPieces()
     readUpToFirstRequest();
     const qsizetype sentBefore = host->sent.size();
     for (const QByteArray &piece : pieces)
-        session->Comm1ReceiveData(piece);
+        session->receive(piece);
     QCOMPARE(readImage.byte(0) == 0xA5 && readImage.byte(63) == 0xA5, stored);
     QCOMPARE(session->BlockIndex, stored ? 64 : 0);
     QCOMPARE(host->sent.size(), sentBefore + (stored ? 1 : 0));
@@ -341,7 +341,7 @@ void TestCloneSession::readAnswerPieces()
     } else {
         // Nothing restarted the timer since the request: it runs out 500 ms after it.
         QVERIFY(host->timerRunning);
-        session->Tim1Timer();
+        session->responseTimedOut();
         QCOMPARE(host->asks, 1);
     }
 }
@@ -361,11 +361,11 @@ void TestCloneSession::readIdentityShapes()
 {
     QFETCH(QList<QByteArray>, chunks);
     QFETCH(bool, accepted);
-    session->ToolButton7Click();
-    session->Comm1ReceiveData(QByteArray(1, 0x06));
+    session->startRead();
+    session->receive(QByteArray(1, 0x06));
     QCOMPARE(host->sent.last(), QByteArray(1, 0x02));
     for (const QByteArray &chunk : chunks)
-        session->Comm1ReceiveData(chunk);
+        session->receive(chunk);
     QCOMPARE(session->ReadStep, accepted ? 2 : 1);
     QCOMPARE(host->sent.last(), accepted ? QByteArray(1, 0x06) : QByteArray(1, 0x02));
 }
@@ -392,10 +392,10 @@ void TestCloneSession::writeModelCode()
     QFETCH(QByteArray, acknowledge);
     QFETCH(QByteArray, identity);
     QFETCH(int, model);
-    session->ToolButton6Click();
-    session->Comm1ReceiveData(acknowledge);
+    session->startWrite();
+    session->receive(acknowledge);
     QCOMPARE(session->WriteStep, 1);
-    session->Comm1ReceiveData(identity);
+    session->receive(identity);
     QCOMPARE(session->ModelCode, model);
     QCOMPARE(session->WriteStep, 3); // the session goes on in every case
     QCOMPARE(host->encodedModels, QList<int>{model});
@@ -406,45 +406,45 @@ void TestCloneSession::answerBeyondImageIgnored()
 {
     readUpToFirstRequest();
     for (int k = 0; k < 16; ++k) {
-        session->Comm1ReceiveData(readAnswer(k * 64, std::uint8_t(k)));
+        session->receive(readAnswer(k * 64, std::uint8_t(k)));
         if (k < 15)
-            session->Comm1ReceiveData(QByteArray(1, 0x06));
+            session->receive(QByteArray(1, 0x06));
     }
     QCOMPARE(session->BlockIndex, 1024);
     const qsizetype sent = host->sent.size();
     const auto image = readImage;
-    session->Comm1ReceiveData(readAnswer(0x3C0, 0xEE)); // repeated answer
-    session->Comm1ReceiveData(readAnswer(0x3C0, 0xEE).left(40));
-    session->Comm1ReceiveData(readAnswer(0x3C0, 0xEE).mid(40));
+    session->receive(readAnswer(0x3C0, 0xEE)); // repeated answer
+    session->receive(readAnswer(0x3C0, 0xEE).left(40));
+    session->receive(readAnswer(0x3C0, 0xEE).mid(40));
     QCOMPARE(session->BlockIndex, 1024);
     QCOMPARE(readImage, image);
     QCOMPARE(host->sent.size(), sent);
-    session->Comm1ReceiveData(QByteArray(1, 0x06));
+    session->receive(QByteArray(1, 0x06));
     QCOMPARE(host->sent.last(), QByteArray("E"));
 }
 
 void TestCloneSession::englishMessages()
 {
     host->lang = Language::English;
-    session->ToolButton7Click();
+    session->startRead();
     QVERIFY(host->log.contains(QStringLiteral("caption:Read Data From Radio")));
     runRadio();
     QCOMPARE(host->messages.last().text, QStringLiteral("Read Succeed!"));
     QVERIFY(!host->messages.last().captioned);
-    session->ToolButton6Click();
-    session->Tim1Timer();
+    session->startWrite();
+    session->responseTimedOut();
     QCOMPARE(host->messages.last().text, QStringLiteral("Please check the connection and the port setting"));
     QCOMPARE(host->messages.last().buttons, SessionMessage::Buttons::RetryCancel);
 }
 
 void TestCloneSession::timeoutRetryRestartsWrite()
 {
-    session->ToolButton6Click();
+    session->startWrite();
     runRadio(12); // handshake, identity and a few blocks
     QVERIFY(writeBlocks().size() > 5);
     QVERIFY(session->BlockIndex > 0);
 
-    session->Tim1Timer();
+    session->responseTimedOut();
     QCOMPARE(host->asks, 1);
     QVERIFY(!host->portOpen);
     QVERIFY(!host->progressShown);
@@ -472,7 +472,7 @@ void TestCloneSession::timeoutRetryRestartsWrite()
 void TestCloneSession::timeoutCancelEnablesWindow()
 {
     readUpToFirstRequest();
-    session->Tim1Timer();
+    session->responseTimedOut();
     session->answerTimeout(false);
     QVERIFY(host->mainEnabled);
     QVERIFY(!host->portOpen);
@@ -487,13 +487,13 @@ void TestCloneSession::timeoutCancelEnablesWindow()
 void TestCloneSession::missingFinishEndsInQuestion()
 {
     radio.answerFinish = false;
-    session->ToolButton6Click();
+    session->startWrite();
     runRadio();
     QCOMPARE(session->WriteStep, 4);
     QCOMPARE(host->sent.last().size(), 20);
     QVERIFY(host->timerRunning);
     QCOMPARE(host->timerMs, CloneSession::FinishTimeoutMs);
-    session->Tim1Timer();
+    session->responseTimedOut();
     QCOMPARE(host->asks, 1);
     session->answerTimeout(false);
     QVERIFY(host->mainEnabled);
@@ -501,22 +501,22 @@ void TestCloneSession::missingFinishEndsInQuestion()
 
 void TestCloneSession::hangupAsksAtOnce()
 {
-    session->Comm1RequestHangup(); // no session: nothing happens
+    session->lineLost(); // no session: nothing happens
     QCOMPARE(host->asks, 0);
     readUpToFirstRequest();
-    session->Comm1RequestHangup();
+    session->lineLost();
     QCOMPARE(host->asks, 1);
     QVERIFY(!host->timerRunning);
-    session->Comm1RequestHangup(); // already asking
+    session->lineLost(); // already asking
     QCOMPARE(host->asks, 1);
 }
 
 void TestCloneSession::chunksIgnoredWhileAsking()
 {
     readUpToFirstRequest();
-    session->Tim1Timer();
+    session->responseTimedOut();
     const qsizetype sent = host->sent.size();
-    session->Comm1ReceiveData(readAnswer(0, 0x11));
+    session->receive(readAnswer(0, 0x11));
     QCOMPARE(host->sent.size(), sent);
     QCOMPARE(session->BlockIndex, 0);
 }
@@ -540,9 +540,9 @@ void TestCloneSession::openFailures()
     QFETCH(bool, retry);
     host->lang = Language::English;
     host->failOpenNumber = failingOpen;
-    write ? session->ToolButton6Click() : session->ToolButton7Click();
+    write ? session->startWrite() : session->startRead();
     if (retry) {
-        session->Tim1Timer();
+        session->responseTimedOut();
         session->answerTimeout(true);
     }
     const SessionMessage box = host->messages.last();
@@ -562,7 +562,7 @@ void TestCloneSession::openFailures()
 void TestCloneSession::validationFailureSendsNothing()
 {
     host->failures = QStringList{"信道 3, 接收频率: \".\"", "可选功能, 发射限时: \"abc\""};
-    session->ToolButton6Click();
+    session->startWrite();
     QCOMPARE(host->opens, 0);
     QVERIFY(host->sent.isEmpty());
     QCOMPARE(host->messages.size(), 1);
@@ -570,7 +570,7 @@ void TestCloneSession::validationFailureSendsNothing()
     QVERIFY(host->mainEnabled);
     QCOMPARE(session->phase(), CloneSession::Phase::Idle);
     host->failures.clear();
-    session->ToolButton6Click();
+    session->startWrite();
     QCOMPARE(host->sent.first(), QByteArray("PROGRAM"));
 }
 

@@ -29,39 +29,40 @@ QString fixturePath()
     return QStringLiteral(KORVEL_TEST_DATA "/chinese-state.rk");
 }
 
-void setRow(ChannelTable &sg1, int row, const QStringList &cells)
+void setRow(ChannelTable &table, int row, const QStringList &cells)
 {
     for (int col = 0; col < cells.size(); ++col)
-        sg1.setCell(col, row, cells.at(col));
+        table.setCell(col, row, cells.at(col));
 }
 
 /** The Chinese-mode state that tests/data/chinese-state.rk holds. */
 AppState knownChineseState()
 {
     AppState s;
-    s.editors.sg1.writeChannelNumbers();
-    setRow(s.editors.sg1, 1, {"1", "145.50000", "145.50000", "无", "无", "高", "宽带", "有", "无", "关"});
-    setRow(s.editors.sg1, 2,
+    s.editors.channels.writeChannelNumbers();
+    setRow(s.editors.channels, 1,
+           {"1", "145.50000", "145.50000", "无", "无", "高", "宽带", "有", "无", "关"});
+    setRow(s.editors.channels, 2,
            {"2", "146.02500", "146.62500", "67.0", "D023N", "低", "窄带", "无", "DTMF", "开"});
-    setRow(s.editors.sg1, 3, {"3", "430.10000", "", "a,b", "say \"hi\"", "", "", "", "", " "});
-    OptionalFeatures &f = s.editors.TForm5;
+    setRow(s.editors.channels, 3, {"3", "430.10000", "", "a,b", "say \"hi\"", "", "", "", "", " "});
+    OptionalFeatures &f = s.editors.chineseFeatures;
     f.C10 = "监听";
     f.CheckBox1 = true;
     f.Edit3 = "你好 Hello";
     f.Edit4 = "say \"hi\", ok";
-    s.editors.TForm7.cb6 = "A";
-    s.editors.TForm7.setAutodial(1, "123*#");
+    s.editors.dtmf.cb6 = "A";
+    s.editors.dtmf.setAutodial(1, "123*#");
     return s;
 }
 
 /** What a save and a load give back: every empty channel cell as one blank. */
-ChannelTable withBlanks(ChannelTable sg1)
+ChannelTable withBlanks(ChannelTable table)
 {
     for (int row = 0; row < ChannelTable::RowCount; ++row)
         for (int col = 0; col < ChannelTable::ColumnCount; ++col)
-            if (sg1.cell(col, row).isEmpty())
-                sg1.setCell(col, row, " ");
-    return sg1;
+            if (table.cell(col, row).isEmpty())
+                table.setCell(col, row, " ");
+    return table;
 }
 
 /** The fixture with one line replaced. */
@@ -168,20 +169,20 @@ void TestDataFile::roundTrip()
     const LoadResult result = LoadDataFile(loaded, path);
     QVERIFY2(result.ok(), qPrintable(result.message));
     QVERIFY(!result.conversion);
-    QCOMPARE(loaded.editors.sg1, withBlanks(state.editors.sg1));
+    QCOMPARE(loaded.editors.channels, withBlanks(state.editors.channels));
     const Language language = state.language();
     QCOMPARE(loaded.editors.features(language), state.editors.features(language));
     // The lists belong to the dialog, not to the file; compare the values.
-    DtmfSettings expected = state.editors.TForm7;
-    expected.cb5Items = loaded.editors.TForm7.cb5Items;
-    expected.cb6Items = loaded.editors.TForm7.cb6Items;
-    expected.cb7Items = loaded.editors.TForm7.cb7Items;
-    expected.cb8Items = loaded.editors.TForm7.cb8Items;
-    expected.cb9Items = loaded.editors.TForm7.cb9Items;
-    expected.sg2[0][0] = loaded.editors.TForm7.sg2[0][0];
-    expected.sg2[1][0] = loaded.editors.TForm7.sg2[1][0];
-    expected.captionsEnglish = loaded.editors.TForm7.captionsEnglish;
-    QCOMPARE(loaded.editors.TForm7, expected);
+    DtmfSettings expected = state.editors.dtmf;
+    expected.cb5Items = loaded.editors.dtmf.cb5Items;
+    expected.cb6Items = loaded.editors.dtmf.cb6Items;
+    expected.cb7Items = loaded.editors.dtmf.cb7Items;
+    expected.cb8Items = loaded.editors.dtmf.cb8Items;
+    expected.cb9Items = loaded.editors.dtmf.cb9Items;
+    expected.sg2[0][0] = loaded.editors.dtmf.sg2[0][0];
+    expected.sg2[1][0] = loaded.editors.dtmf.sg2[1][0];
+    expected.captionsEnglish = loaded.editors.dtmf.captionsEnglish;
+    QCOMPARE(loaded.editors.dtmf, expected);
 }
 
 void TestDataFile::chineseFileInEnglishMode()
@@ -189,7 +190,7 @@ void TestDataFile::chineseFileInEnglishMode()
     AppState state;
     state.EnglishMode = -1;
     ConvertToEnglish(state.editors, captions::ConversionVariant::LanguageDialog);
-    const OptionalFeatures chineseBefore = state.editors.TForm5;
+    const OptionalFeatures chineseBefore = state.editors.chineseFeatures;
 
     const LoadResult result = LoadDataFile(state, fixturePath());
     QVERIFY2(result.ok(), qPrintable(result.message));
@@ -197,26 +198,26 @@ void TestDataFile::chineseFileInEnglishMode()
     QCOMPARE(result.conversion->titles.windowCaption, QStringLiteral("Meridan Write Freq V1.2"));
     QCOMPARE(result.conversion->titles.applicationTitle, QStringLiteral("Meridan Write Freq V1.2"));
 
-    const ChannelTable &sg1 = state.editors.sg1;
+    const ChannelTable &table = state.editors.channels;
     for (int col = 0; col < ChannelTable::ColumnCount; ++col)
-        QCOMPARE(sg1.cell(col, 0), vocab::channelHeaders(vocab::HeaderSet::English).at(col));
-    QCOMPARE(sg1.cell(9, 0), QStringLiteral("PTT ID"));
+        QCOMPARE(table.cell(col, 0), vocab::channelHeaders(vocab::HeaderSet::English).at(col));
+    QCOMPARE(table.cell(9, 0), QStringLiteral("PTT ID"));
     const QStringList channel1 = {"1",    "145.50000", "145.50000", "None", "None",
                                   "High", "Wide",      "Yes",       "None", "Off"};
     for (int col = 0; col < ChannelTable::ColumnCount; ++col)
-        QCOMPARE(sg1.cell(col, 1), channel1.at(col));
-    QCOMPARE(sg1.cell(3, 2), QStringLiteral("67.0"));
-    QCOMPARE(sg1.cell(7, 2), QStringLiteral("No"));
-    QCOMPARE(sg1.cell(8, 2), QStringLiteral("DTMF"));
+        QCOMPARE(table.cell(col, 1), channel1.at(col));
+    QCOMPARE(table.cell(3, 2), QStringLiteral("67.0"));
+    QCOMPARE(table.cell(7, 2), QStringLiteral("No"));
+    QCOMPARE(table.cell(8, 2), QStringLiteral("DTMF"));
 
-    const OptionalFeatures &f = state.editors.TForm4;
+    const OptionalFeatures &f = state.editors.englishFeatures;
     QCOMPARE(f.C10, QStringLiteral("Monitor"));
     QCOMPARE(f.c2, QStringLiteral("Off"));
     QCOMPARE(f.c9, QStringLiteral("BOT"));
     QCOMPARE(f.Edit3, QStringLiteral("你好 Hello"));
     QVERIFY(f.CheckBox1);
 
-    const DtmfSettings &d = state.editors.TForm7;
+    const DtmfSettings &d = state.editors.dtmf;
     QCOMPARE(d.cb5, QStringLiteral("D Code"));
     QCOMPARE(d.cb6, QStringLiteral("A"));
     QCOMPARE(d.cb8, QStringLiteral("Normal"));
@@ -224,9 +225,9 @@ void TestDataFile::chineseFileInEnglishMode()
     QCOMPARE(d.cb8Items, QStringList({"Off", "Normal", "Continuous"}));
     QCOMPARE(d.autodial(1), QStringLiteral("123*#"));
 
-    // The file was written from TForm5, so loading filled TForm5 before the copy.
-    QCOMPARE(state.editors.TForm5.C10, QStringLiteral("监听"));
-    QVERIFY(state.editors.TForm5 != chineseBefore);
+    // The file was written from the Chinese features, so loading filled them before the copy.
+    QCOMPARE(state.editors.chineseFeatures.C10, QStringLiteral("监听"));
+    QVERIFY(state.editors.chineseFeatures != chineseBefore);
 }
 
 void TestDataFile::englishFileInChineseMode()
@@ -234,12 +235,12 @@ void TestDataFile::englishFileInChineseMode()
     AppState english;
     english.EnglishMode = -1;
     ConvertToEnglish(english.editors, captions::ConversionVariant::LanguageDialog);
-    setRow(english.editors.sg1, 1,
+    setRow(english.editors.channels, 1,
            {"1", "440.00000", "440.00000", "None", "D023I", "Low", "Narrow", "No", "DTMF", "On"});
-    english.editors.TForm4.C11 = "Scan+Temporary Delete";
-    english.editors.TForm4.c5 = "Chinese";
-    english.editors.TForm7.cb9 = "Alert";
-    english.editors.TForm7.cb8 = "Continuous";
+    english.editors.englishFeatures.C11 = "Scan+Temporary Delete";
+    english.editors.englishFeatures.c5 = "Chinese";
+    english.editors.dtmf.cb9 = "Alert";
+    english.editors.dtmf.cb8 = "Continuous";
     QTemporaryDir dir;
     const QString path = dir.filePath("english.rk");
     QVERIFY(SaveDataFile(english, path).ok);
@@ -249,17 +250,17 @@ void TestDataFile::englishFileInChineseMode()
     QVERIFY2(result.ok(), qPrintable(result.message));
     QVERIFY(result.conversion);
     QCOMPARE(result.conversion->titles.windowCaption, QStringLiteral("Meridan对讲机写频软件 V1.2"));
-    QCOMPARE(state.editors.sg1.cell(3, 0), QStringLiteral("QT/DQT 解码"));
-    QCOMPARE(state.editors.sg1.cell(0, 0), QStringLiteral("信道"));
+    QCOMPARE(state.editors.channels.cell(3, 0), QStringLiteral("QT/DQT 解码"));
+    QCOMPARE(state.editors.channels.cell(0, 0), QStringLiteral("信道"));
     const QStringList channel1 = {"1",  "440.00000", "440.00000", "无",   "D023I",
                                   "低", "窄带",      "无",        "DTMF", "开"};
     for (int col = 0; col < ChannelTable::ColumnCount; ++col)
-        QCOMPARE(state.editors.sg1.cell(col, 1), channel1.at(col));
-    QCOMPARE(state.editors.TForm5.C11, QStringLiteral("扫描+暂时删除"));
-    QCOMPARE(state.editors.TForm5.c5, QStringLiteral("中文"));
-    QCOMPARE(state.editors.TForm7.cb9, QStringLiteral("告警"));
-    QCOMPARE(state.editors.TForm7.cb8, QStringLiteral("连续"));
-    QCOMPARE(state.editors.TForm7.cb8Items, QStringList({"关", "常规", "连续"}));
+        QCOMPARE(state.editors.channels.cell(col, 1), channel1.at(col));
+    QCOMPARE(state.editors.chineseFeatures.C11, QStringLiteral("扫描+暂时删除"));
+    QCOMPARE(state.editors.chineseFeatures.c5, QStringLiteral("中文"));
+    QCOMPARE(state.editors.dtmf.cb9, QStringLiteral("告警"));
+    QCOMPARE(state.editors.dtmf.cb8, QStringLiteral("连续"));
+    QCOMPARE(state.editors.dtmf.cb8Items, QStringList({"关", "常规", "连续"}));
     QCOMPARE(state.EnglishMode, 0);
 }
 
@@ -269,16 +270,16 @@ void TestDataFile::lineOneNamesNoLanguage()
     const QString path = dir.filePath("neither.rk");
     QVERIFY(writeAll(path, fixtureWithLine(1, "2")));
     AppState state;
-    state.editors.TForm4.C10 = "Scan";
+    state.editors.englishFeatures.C10 = "Scan";
     const AppState before = state;
     const LoadResult result = LoadDataFile(state, path);
     QVERIFY2(result.ok(), qPrintable(result.message));
     QVERIFY(!result.conversion);
-    QCOMPARE(state.editors.TForm4, before.editors.TForm4);
-    QCOMPARE(state.editors.TForm5, before.editors.TForm5);
-    QCOMPARE(state.editors.sg1.cell(5, 1), QStringLiteral("高"));
-    QCOMPARE(state.editors.TForm7.cb6, QStringLiteral("A"));
-    QCOMPARE(state.editors.TForm7.autodial(1), QStringLiteral("123*#"));
+    QCOMPARE(state.editors.englishFeatures, before.editors.englishFeatures);
+    QCOMPARE(state.editors.chineseFeatures, before.editors.chineseFeatures);
+    QCOMPARE(state.editors.channels.cell(5, 1), QStringLiteral("高"));
+    QCOMPARE(state.editors.dtmf.cb6, QStringLiteral("A"));
+    QCOMPARE(state.editors.dtmf.autodial(1), QStringLiteral("123*#"));
 }
 
 void TestDataFile::anyLineEnding_data()
@@ -412,9 +413,9 @@ void TestDataFile::unencodableTextRefused()
     QFETCH(QString, named);
     AppState state = knownChineseState();
     if (where == 0)
-        state.editors.TForm5.Edit3 = text;
+        state.editors.chineseFeatures.Edit3 = text;
     else
-        state.editors.sg1.setCell(1, 2, text);
+        state.editors.channels.setCell(1, 2, text);
     QTemporaryDir dir;
     const QString path = dir.filePath("kept.rk");
     QVERIFY(writeAll(path, "the previous file"));
@@ -449,10 +450,10 @@ void TestDataFile::refreshAfterOpenSetsEnableStates()
     QVERIFY(writeAll(path, fixtureWithLine(34, "1")));
     AppState state;
     QVERIFY(LoadDataFile(state, path).ok());
-    QVERIFY(!state.editors.TForm5.c6Enabled); // loading sets values only
+    QVERIFY(!state.editors.chineseFeatures.c6Enabled); // loading sets values only
     refreshAfterOpen(state);
-    QVERIFY(state.editors.TForm5.c6Enabled);
-    QVERIFY(!state.editors.TForm5.CheckBox2Enabled); // the scrambler is on in the file
+    QVERIFY(state.editors.chineseFeatures.c6Enabled);
+    QVERIFY(!state.editors.chineseFeatures.CheckBox2Enabled); // the scrambler is on in the file
 }
 
 KORVEL_TEST_MAIN(TestDataFile)

@@ -17,17 +17,17 @@ private slots:
 void TestEditorState::freshStateMatchesDesign()
 {
     EditorState s;
-    QCOMPARE(s.sg1.cell(0, 0), QStringLiteral("信道"));
-    QCOMPARE(s.sg1.cell(3, 0), QStringLiteral("QT/DQT解码"));
-    QVERIFY(s.sg1.cell(1, 1).isEmpty());
-    QCOMPARE(s.TForm5.c9, QStringLiteral("发射开始"));
-    QCOMPARE(s.TForm4.c9, QStringLiteral("BOT"));
-    QVERIFY(s.TForm5.Edit1Enabled);
-    QVERIFY(!s.TForm5.Edit2Enabled);
-    QVERIFY(!s.TForm5.c6Enabled);
-    QCOMPARE(s.TForm7.cb8Items, QStringList({"常规", "连续", "关"}));
-    QCOMPARE(s.TForm7.Edit1, QStringLiteral("000"));
-    QVERIFY(!s.TForm7.Cb10Enabled);
+    QCOMPARE(s.channels.cell(0, 0), QStringLiteral("信道"));
+    QCOMPARE(s.channels.cell(3, 0), QStringLiteral("QT/DQT解码"));
+    QVERIFY(s.channels.cell(1, 1).isEmpty());
+    QCOMPARE(s.chineseFeatures.c9, QStringLiteral("发射开始"));
+    QCOMPARE(s.englishFeatures.c9, QStringLiteral("BOT"));
+    QVERIFY(s.chineseFeatures.Edit1Enabled);
+    QVERIFY(!s.chineseFeatures.Edit2Enabled);
+    QVERIFY(!s.chineseFeatures.c6Enabled);
+    QCOMPARE(s.dtmf.cb8Items, QStringList({"常规", "连续", "关"}));
+    QCOMPARE(s.dtmf.Edit1, QStringLiteral("000"));
+    QVERIFY(!s.dtmf.Cb10Enabled);
 }
 
 void TestEditorState::toneListShape()

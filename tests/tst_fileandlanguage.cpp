@@ -1,11 +1,11 @@
 #include "testenv.h"
 
 #include "app/ui/filedialogs.h"
+#include "app/ui/languagedialog.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/messagebox.h"
-#include "app/ui/tform1.h"
-#include "app/ui/tform3.h"
+#include "editors/ui/channelgrid.h"
 #include "editors/ui/optionalfeaturesform.h"
-#include "editors/ui/txstringgrid.h"
 #include "files/datafile.h"
 
 #include <QComboBox>
@@ -45,7 +45,7 @@ private:
     /** Picks `language` in the language dialog and presses OK. */
     void chooseLanguage(const QString &entry);
 
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
     std::unique_ptr<QTemporaryDir> m_dir;
     QList<MessageRequest> m_messages;
     QList<FileDialogRequest> m_fileRequests;
@@ -66,7 +66,7 @@ void TestFileAndLanguage::init()
         return m_nextFile;
     });
     m_dir = std::make_unique<QTemporaryDir>();
-    m_form = std::make_unique<TForm1>(nullptr, m_dir->filePath("settings.ini"));
+    m_form = std::make_unique<MainWindow>(nullptr, m_dir->filePath("settings.ini"));
 }
 
 void TestFileAndLanguage::cleanup()
@@ -90,64 +90,64 @@ void TestFileAndLanguage::languageDialogShowsWholeLabel()
     QFETCH(int, englishMode);
     QFETCH(QString, label);
     m_form->state().EnglishMode = englishMode;
-    TForm3 *dialog = m_form->languageDialog();
+    LanguageDialog *dialog = m_form->languageDialog();
     dialog->prepare();
-    QCOMPARE(dialog->Label1->text(), label);
+    QCOMPARE(dialog->languageLabel->text(), label);
     // The label's whole text shows, and the list stands beside it inside the dialog.
-    const QRect text = dialog->Label1->geometry();
-    const QRect list = dialog->C1->geometry();
-    QVERIFY(text.width() >= dialog->Label1->sizeHint().width());
+    const QRect text = dialog->languageLabel->geometry();
+    const QRect list = dialog->languageList->geometry();
+    QVERIFY(text.width() >= dialog->languageLabel->sizeHint().width());
     QVERIFY(list.left() > text.right());
     QVERIFY(list.right() < dialog->width());
-    QVERIFY(list.width() >= dialog->C1->minimumSizeHint().width());
+    QVERIFY(list.width() >= dialog->languageList->minimumSizeHint().width());
 }
 
 void TestFileAndLanguage::chooseLanguage(const QString &entry)
 {
-    TForm3 *dialog = m_form->languageDialog();
+    LanguageDialog *dialog = m_form->languageDialog();
     dialog->prepare();
-    dialog->C1->setCurrentIndex(dialog->C1->findText(entry));
-    dialog->Button1Click();
+    dialog->languageList->setCurrentIndex(dialog->languageList->findText(entry));
+    dialog->applyChoice();
 }
 
 void TestFileAndLanguage::saveThenOpenGivesTheSameTable()
 {
     AppState &state = m_form->state();
-    state.editors.sg1.writeChannelNumbers();
+    state.editors.channels.writeChannelNumbers();
     const QStringList channel = {"1",  "145.50000", "145.50000", "无", "D023N",
                                  "高", "宽带",      "有",        "无", "关"};
     for (int col = 0; col < channel.size(); ++col)
-        state.editors.sg1.setCell(col, 1, channel.at(col));
-    state.editors.TForm5.C10 = "扫描";
-    state.editors.TForm7.setAutodial(3, "555");
+        state.editors.channels.setCell(col, 1, channel.at(col));
+    state.editors.chineseFeatures.C10 = "扫描";
+    state.editors.dtmf.setAutodial(3, "555");
     const EditorState saved = state.editors;
 
     m_nextFile = m_dir->filePath("table"); // typed without extension
-    m_form->S2Click();
+    m_form->saveFile();
     QVERIFY(m_messages.isEmpty());
     QVERIFY(QFile::exists(m_dir->filePath("table.rk")));
 
     state.editors = EditorState();
     m_form->notifyEditorsChanged();
     m_nextFile = m_dir->filePath("table.rk");
-    m_form->O1Click();
+    m_form->openFile();
     QVERIFY(m_messages.isEmpty());
     for (int col = 0; col < channel.size(); ++col)
-        QCOMPARE(state.editors.sg1.cell(col, 1), channel.at(col));
-    QCOMPARE(state.editors.sg1.cell(1, 2), QStringLiteral(" "));
-    QCOMPARE(state.editors.TForm5, saved.TForm5);
-    QCOMPARE(state.editors.TForm7.autodial(3), QStringLiteral("555"));
+        QCOMPARE(state.editors.channels.cell(col, 1), channel.at(col));
+    QCOMPARE(state.editors.channels.cell(1, 2), QStringLiteral(" "));
+    QCOMPARE(state.editors.chineseFeatures, saved.chineseFeatures);
+    QCOMPARE(state.editors.dtmf.autodial(3), QStringLiteral("555"));
     // The grid shows what was loaded.
-    QCOMPARE(m_form->sg1()->model()->index(1, 5).data().toString(), QStringLiteral("高"));
+    QCOMPARE(m_form->grid()->model()->index(1, 5).data().toString(), QStringLiteral("高"));
 }
 
 void TestFileAndLanguage::dialogsRememberNames()
 {
     m_nextFile = m_dir->filePath("a.rk");
-    m_form->S2Click();
+    m_form->saveFile();
     m_nextFile.reset();
-    m_form->S2Click();
-    m_form->O1Click();
+    m_form->saveFile();
+    m_form->openFile();
     QCOMPARE(m_fileRequests.size(), 3);
     QCOMPARE(m_fileRequests.at(1).kind, FileDialogRequest::Kind::Save);
     QCOMPARE(m_fileRequests.at(1).initialName, m_dir->filePath("a.rk"));
@@ -155,8 +155,8 @@ void TestFileAndLanguage::dialogsRememberNames()
     QVERIFY(m_fileRequests.at(2).initialName.isEmpty()); // each dialog keeps its own name
 
     m_form->resetFileNames();
-    m_form->S2Click();
-    m_form->O1Click();
+    m_form->saveFile();
+    m_form->openFile();
     QCOMPARE(m_fileRequests.at(3).initialName, QStringLiteral(" "));
     QCOMPARE(m_fileRequests.at(4).initialName, QStringLiteral(" "));
 }
@@ -184,31 +184,31 @@ void TestFileAndLanguage::wrongTypeBox()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("not a data file\r\n");
     file.close();
-    m_form->state().editors.sg1.setCell(1, 1, "145.50000");
+    m_form->state().editors.channels.setCell(1, 1, "145.50000");
     const EditorState before = m_form->state().editors;
     const QString title = m_form->windowTitle();
 
     m_nextFile = path;
-    m_form->O1Click();
+    m_form->openFile();
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages.first().icon, QMessageBox::Critical);
     QCOMPARE(m_messages.first().caption, caption);
     QCOMPARE(m_messages.first().text, text);
-    QVERIFY(m_form->state().editors.sg1 == before.sg1);
-    QVERIFY(m_form->state().editors.TForm7 == before.TForm7);
+    QVERIFY(m_form->state().editors.channels == before.channels);
+    QVERIFY(m_form->state().editors.dtmf == before.dtmf);
     QCOMPARE(m_form->windowTitle(), title);
 }
 
 void TestFileAndLanguage::unencodableTextRefusedOnSave()
 {
-    m_form->state().editors.TForm5.Edit3 = QString::fromUtf8("안녕");
+    m_form->state().editors.chineseFeatures.Edit3 = QString::fromUtf8("안녕");
     const QString path = m_dir->filePath("keep.rk");
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("previous");
     file.close();
     m_nextFile = path;
-    m_form->S2Click();
+    m_form->saveFile();
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages.first().caption, QStringLiteral("错误"));
     QVERIFY2(m_messages.first().text.contains("嵌入信息"), qPrintable(m_messages.first().text));
@@ -218,10 +218,10 @@ void TestFileAndLanguage::unencodableTextRefusedOnSave()
 
 void TestFileAndLanguage::cancelledOpenStillRefreshes()
 {
-    OptionalFeatures &f = m_form->state().editors.TForm5;
+    OptionalFeatures &f = m_form->state().editors.chineseFeatures;
     f.CheckBox3 = true; // set without its refresh, as a load would
     QVERIFY(!f.c6Enabled);
-    m_form->O1Click(); // cancelled
+    m_form->openFile(); // cancelled
     QVERIFY(m_messages.isEmpty());
     QVERIFY(f.c6Enabled);
 }
@@ -230,42 +230,42 @@ void TestFileAndLanguage::chineseFileOpenedInEnglish()
 {
     chooseLanguage("English");
     m_nextFile = QStringLiteral(KORVEL_TEST_DATA "/chinese-state.rk");
-    m_form->O1Click();
+    m_form->openFile();
     QVERIFY(m_messages.isEmpty());
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Meridan Write Freq V1.2"));
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Meridan Write Freq V1.2"));
-    QCOMPARE(m_form->state().editors.sg1.cell(5, 1), QStringLiteral("High"));
-    QCOMPARE(m_form->state().editors.TForm4.C10, QStringLiteral("Monitor"));
-    QCOMPARE(m_form->O1->text(), QStringLiteral("Open(&O)"));
+    QCOMPARE(m_form->state().editors.channels.cell(5, 1), QStringLiteral("High"));
+    QCOMPARE(m_form->state().editors.englishFeatures.C10, QStringLiteral("Monitor"));
+    QCOMPARE(m_form->openAction->text(), QStringLiteral("Open(&O)"));
     QVERIFY(m_form->state().EnglishMode != 0);
 }
 
 void TestFileAndLanguage::switchToEnglishAndBack()
 {
     AppState &state = m_form->state();
-    state.editors.sg1.setCell(5, 1, "高");
+    state.editors.channels.setCell(5, 1, "高");
     chooseLanguage("English");
     QVERIFY(state.EnglishMode != 0);
     QCOMPARE(m_form->settings().read(SettingsStore::LanguageValue).toInt(), 1);
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Torvik Write Freq V1.2"));
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Torvik Write Freq V1.2"));
-    QCOMPARE(m_form->F1->title(), QStringLiteral("File(&F)"));
-    QCOMPARE(m_form->N5->text(), QStringLiteral("Print Preview(&V)"));
-    QCOMPARE(m_form->ToolButton6->toolTip(), QStringLiteral("Write Freq"));
-    QCOMPARE(m_form->DTMF1->text(), QStringLiteral("DTMF"));
-    QCOMPARE(state.editors.sg1.cell(5, 1), QStringLiteral("High"));
-    QCOMPARE(m_form->sg1()->model()->index(1, 5).data().toString(), QStringLiteral("High"));
-    QCOMPARE(m_form->sg1()->model()->index(0, 1).data().toString(), QStringLiteral("RX Frequency"));
+    QCOMPARE(m_form->fileMenu->title(), QStringLiteral("File(&F)"));
+    QCOMPARE(m_form->previewAction->text(), QStringLiteral("Print Preview(&V)"));
+    QCOMPARE(m_form->writeButton->toolTip(), QStringLiteral("Write Freq"));
+    QCOMPARE(m_form->dtmfAction->text(), QStringLiteral("DTMF"));
+    QCOMPARE(state.editors.channels.cell(5, 1), QStringLiteral("High"));
+    QCOMPARE(m_form->grid()->model()->index(1, 5).data().toString(), QStringLiteral("High"));
+    QCOMPARE(m_form->grid()->model()->index(0, 1).data().toString(), QStringLiteral("RX Frequency"));
 
     chooseLanguage("中文");
     QCOMPARE(state.EnglishMode, 0);
     QCOMPARE(m_form->settings().read(SettingsStore::LanguageValue).toInt(), 0);
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Korvel写频软件 V1.0"));
-    QCOMPARE(m_form->F1->title(), QStringLiteral("文件(&F)"));
-    QCOMPARE(m_form->S1->title(), QStringLiteral("设置(&S)"));
-    QCOMPARE(m_form->ToolButton6->toolTip(), QStringLiteral("写频"));
-    QCOMPARE(state.editors.sg1.cell(5, 1), QStringLiteral("高"));
-    QCOMPARE(state.editors.sg1.cell(3, 0), QStringLiteral("QT/DQT 解码"));
+    QCOMPARE(m_form->fileMenu->title(), QStringLiteral("文件(&F)"));
+    QCOMPARE(m_form->setupMenu->title(), QStringLiteral("设置(&S)"));
+    QCOMPARE(m_form->writeButton->toolTip(), QStringLiteral("写频"));
+    QCOMPARE(state.editors.channels.cell(5, 1), QStringLiteral("高"));
+    QCOMPARE(state.editors.channels.cell(3, 0), QStringLiteral("QT/DQT 解码"));
 }
 
 void TestFileAndLanguage::choosingLanguageInForceWritesNothing()
@@ -277,25 +277,25 @@ void TestFileAndLanguage::choosingLanguageInForceWritesNothing()
     QCOMPARE(m_form->settings().read(SettingsStore::LanguageValue).toInt(), 7);
     QVERIFY(m_form->state().editors == before);
     QCOMPARE(m_form->windowTitle(), title);
-    QCOMPARE(m_form->F1->title(), QStringLiteral("文件（&F）"));
+    QCOMPARE(m_form->fileMenu->title(), QStringLiteral("文件（&F）"));
 }
 
 void TestFileAndLanguage::languageDialogKeys()
 {
-    TForm3 *dialog = m_form->languageDialog();
+    LanguageDialog *dialog = m_form->languageDialog();
     dialog->prepare();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("语言设置"));
-    QCOMPARE(dialog->Button2->text(), QStringLiteral("取消"));
+    QCOMPARE(dialog->cancelButton->text(), QStringLiteral("取消"));
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     dialog->activateWindow();
-    dialog->C1->setFocus();
-    QTest::keyClick(dialog->C1, Qt::Key_E);
-    QCOMPARE(dialog->C1->currentText(), QStringLiteral("中文")); // typing does not pick
-    QTest::keyClick(dialog->C1, Qt::Key_Return);
+    dialog->languageList->setFocus();
+    QTest::keyClick(dialog->languageList, Qt::Key_E);
+    QCOMPARE(dialog->languageList->currentText(), QStringLiteral("中文")); // typing does not pick
+    QTest::keyClick(dialog->languageList, Qt::Key_Return);
     QVERIFY(dialog->isVisible()); // Enter moves on instead of pressing OK
-    QCOMPARE(QApplication::focusWidget(), dialog->Button1);
-    dialog->Button2Click();
+    QCOMPARE(QApplication::focusWidget(), dialog->okButton);
+    dialog->cancel();
     QVERIFY(!dialog->isVisible());
     QCOMPARE(m_form->state().EnglishMode, 0);
 }
@@ -303,9 +303,9 @@ void TestFileAndLanguage::languageDialogKeys()
 void TestFileAndLanguage::languageItemStaysHidden()
 {
     chooseLanguage("English");
-    QVERIFY(!m_form->N10->isVisible());
-    QCOMPARE(m_form->N10->text(), QStringLiteral("Language Setup(&L)"));
-    QVERIFY(!m_form->H1->menuAction()->isVisible());
+    QVERIFY(!m_form->languageAction->isVisible());
+    QCOMPARE(m_form->languageAction->text(), QStringLiteral("Language Setup(&L)"));
+    QVERIFY(!m_form->helpMenu->menuAction()->isVisible());
 }
 
 void TestFileAndLanguage::saveCommitsVisibleDialogAndSwitchHidesIt()
@@ -317,10 +317,10 @@ void TestFileAndLanguage::saveCommitsVisibleDialogAndSwitchHidesIt()
     form5->Edit1->setFocus();
     form5->Edit1->selectAll();
     QTest::keyClick(form5->Edit1, Qt::Key_Backspace); // an emptied PTT ID, still being edited
-    QCOMPARE(m_form->state().editors.TForm5.Edit1, QString());
+    QCOMPARE(m_form->state().editors.chineseFeatures.Edit1, QString());
 
     m_nextFile = m_dir->filePath("committed.rk");
-    m_form->S2Click();
+    m_form->saveFile();
     QFile file(*m_nextFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().split('\n').at(38), QByteArray("12345\r")); // the leave check ran first

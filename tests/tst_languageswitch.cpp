@@ -8,17 +8,17 @@ using captions::ConversionVariant;
 
 namespace {
 
-void setRow(ChannelTable &sg1, int row, const QStringList &cells)
+void setRow(ChannelTable &table, int row, const QStringList &cells)
 {
     for (int col = 0; col < cells.size(); ++col)
-        sg1.setCell(col, row, cells.at(col));
+        table.setCell(col, row, cells.at(col));
 }
 
-QStringList row(const ChannelTable &sg1, int r)
+QStringList row(const ChannelTable &table, int r)
 {
     QStringList cells;
     for (int col = 0; col < ChannelTable::ColumnCount; ++col)
-        cells << sg1.cell(col, r);
+        cells << table.cell(col, r);
     return cells;
 }
 
@@ -60,27 +60,27 @@ void TestLanguageSwitch::channelValues()
     QFETCH(QStringList, chinese);
     QFETCH(QStringList, english);
     EditorState e;
-    setRow(e.sg1, 1, chinese);
+    setRow(e.channels, 1, chinese);
     ConvertToEnglish(e, ConversionVariant::LanguageDialog);
-    QCOMPARE(row(e.sg1, 1), english);
+    QCOMPARE(row(e.channels, 1), english);
     ConvertToChinese(e, ConversionVariant::LanguageDialog);
-    QCOMPARE(row(e.sg1, 1), chinese);
+    QCOMPARE(row(e.channels, 1), chinese);
 }
 
 void TestLanguageSwitch::headersAfterRoundTrip()
 {
     EditorState e;
     ConvertToEnglish(e, ConversionVariant::LanguageDialog);
-    QCOMPARE(row(e.sg1, 0), vocab::channelHeaders(vocab::HeaderSet::English));
+    QCOMPARE(row(e.channels, 0), vocab::channelHeaders(vocab::HeaderSet::English));
     ConvertToChinese(e, ConversionVariant::LanguageDialog);
-    QCOMPARE(e.sg1.cell(3, 0), QStringLiteral("QT/DQT 解码"));
-    QCOMPARE(e.sg1.cell(4, 0), QStringLiteral("QT/DQT 编码"));
-    QCOMPARE(e.sg1.cell(9, 0), QStringLiteral("PTT ID"));
+    QCOMPARE(e.channels.cell(3, 0), QStringLiteral("QT/DQT 解码"));
+    QCOMPARE(e.channels.cell(4, 0), QStringLiteral("QT/DQT 编码"));
+    QCOMPARE(e.channels.cell(9, 0), QStringLiteral("PTT ID"));
 
     // Column 9 is not rewritten: a header there of the other language stays.
-    e.sg1.setCell(9, 0, "PTT");
+    e.channels.setCell(9, 0, "PTT");
     ConvertToEnglish(e, ConversionVariant::Load);
-    QCOMPARE(e.sg1.cell(9, 0), QStringLiteral("PTT"));
+    QCOMPARE(e.channels.cell(9, 0), QStringLiteral("PTT"));
 }
 
 void TestLanguageSwitch::featureCopy_data()
@@ -167,31 +167,31 @@ void TestLanguageSwitch::featureCopy()
         return f.*members.value(control);
     };
     EditorState e;
-    field(e.TForm5) = chinese;
-    field(e.TForm4) = englishBefore;
+    field(e.chineseFeatures) = chinese;
+    field(e.englishFeatures) = englishBefore;
     ConvertToEnglish(e, ConversionVariant::LanguageDialog);
-    QCOMPARE(field(e.TForm4), englishAfter);
-    QCOMPARE(field(e.TForm5), chinese); // the source is left as it was
+    QCOMPARE(field(e.englishFeatures), englishAfter);
+    QCOMPARE(field(e.chineseFeatures), chinese); // the source is left as it was
 }
 
 void TestLanguageSwitch::featureCopyKeepsEnableStates()
 {
     EditorState e;
-    e.TForm5.CheckBox3 = true;
-    e.TForm5.CheckBox1 = true;
-    e.TForm5.CheckBox2 = true;
-    const OptionalFeatures before = e.TForm4;
+    e.chineseFeatures.CheckBox3 = true;
+    e.chineseFeatures.CheckBox1 = true;
+    e.chineseFeatures.CheckBox2 = true;
+    const OptionalFeatures before = e.englishFeatures;
     ConvertToEnglish(e, ConversionVariant::LanguageDialog);
-    QVERIFY(e.TForm4.CheckBox3);
-    QVERIFY(e.TForm4.CheckBox2);
-    QCOMPARE(e.TForm4.c6Enabled, before.c6Enabled);
-    QCOMPARE(e.TForm4.CheckBox2Enabled, before.CheckBox2Enabled);
+    QVERIFY(e.englishFeatures.CheckBox3);
+    QVERIFY(e.englishFeatures.CheckBox2);
+    QCOMPARE(e.englishFeatures.c6Enabled, before.c6Enabled);
+    QCOMPARE(e.englishFeatures.CheckBox2Enabled, before.CheckBox2Enabled);
 }
 
 void TestLanguageSwitch::dtmfLists()
 {
     EditorState e;
-    DtmfSettings &d = e.TForm7;
+    DtmfSettings &d = e.dtmf;
     d.cb6 = "A";
     d.cb7 = "关";
     d.cb9 = "告警";
@@ -239,7 +239,7 @@ void TestLanguageSwitch::titlesByVariant()
 void TestLanguageSwitch::chooseLanguageInForce()
 {
     AppState state;
-    state.editors.sg1.setCell(5, 1, "高");
+    state.editors.channels.setCell(5, 1, "高");
     const EditorState before = state.editors;
     const LanguageChoice choice = applyLanguageChoice(state, Language::Chinese);
     QVERIFY(!choice.changed);
@@ -250,28 +250,28 @@ void TestLanguageSwitch::chooseLanguageInForce()
 void TestLanguageSwitch::chooseEnglishThenChinese()
 {
     AppState state;
-    state.editors.TForm5.c9 = "发射结束";
-    state.editors.TForm5.CheckBox3 = true;
+    state.editors.chineseFeatures.c9 = "发射结束";
+    state.editors.chineseFeatures.CheckBox3 = true;
     const LanguageChoice english = applyLanguageChoice(state, Language::English);
     QVERIFY(english.changed);
     QVERIFY(state.EnglishMode != 0);
     QCOMPARE(english.temp2, 1);
     QCOMPARE(english.helpWindowTitle, QStringLiteral("TorvikZV帮助"));
     QCOMPARE(english.conversion.titles.windowCaption, QStringLiteral("Torvik Write Freq V1.2"));
-    QVERIFY(state.editors.TForm7.captionsEnglish);
+    QVERIFY(state.editors.dtmf.captionsEnglish);
     // The English instance was refreshed from its new values.
-    QCOMPARE(state.editors.TForm4.c9, QStringLiteral("EOT"));
-    QVERIFY(!state.editors.TForm4.Edit1Enabled);
-    QVERIFY(state.editors.TForm4.Edit2Enabled);
-    QVERIFY(state.editors.TForm4.c6Enabled);
+    QCOMPARE(state.editors.englishFeatures.c9, QStringLiteral("EOT"));
+    QVERIFY(!state.editors.englishFeatures.Edit1Enabled);
+    QVERIFY(state.editors.englishFeatures.Edit2Enabled);
+    QVERIFY(state.editors.englishFeatures.c6Enabled);
 
     const LanguageChoice chinese = applyLanguageChoice(state, Language::Chinese);
     QVERIFY(chinese.changed);
     QCOMPARE(state.EnglishMode, 0);
     QCOMPARE(chinese.temp2, 0);
     QCOMPARE(chinese.helpWindowTitle, QStringLiteral("Torvik ZV Help"));
-    QVERIFY(!state.editors.TForm7.captionsEnglish);
-    QCOMPARE(state.editors.TForm5.c9, QStringLiteral("发射结束"));
+    QVERIFY(!state.editors.dtmf.captionsEnglish);
+    QCOMPARE(state.editors.chineseFeatures.c9, QStringLiteral("发射结束"));
 }
 
 void TestLanguageSwitch::captionTables()

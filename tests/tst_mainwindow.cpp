@@ -1,8 +1,8 @@
 #include "testenv.h"
 
+#include "app/ui/mainwindow.h"
 #include "app/ui/messagebox.h"
-#include "app/ui/tform1.h"
-#include "editors/ui/txstringgrid.h"
+#include "editors/ui/channelgrid.h"
 
 #include <QComboBox>
 #include <QInputMethodEvent>
@@ -37,7 +37,7 @@ private slots:
     void cursorStaysOffFixedCells();
 
 private:
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
     QList<MessageRequest> m_messages;
 };
 
@@ -48,7 +48,7 @@ void TestMainWindow::init()
         m_messages.append(request);
         return QMessageBox::Ok;
     });
-    m_form = std::make_unique<TForm1>();
+    m_form = std::make_unique<MainWindow>();
 }
 
 void TestMainWindow::cleanup()
@@ -57,30 +57,30 @@ void TestMainWindow::cleanup()
     setMessageHandler({});
 }
 
-static QAction *actionNamed(TForm1 &f, const QByteArray &name)
+static QAction *actionNamed(MainWindow &f, const QByteArray &name)
 {
     const QHash<QByteArray, QAction *> actions = {
-        {"N2", f.N2},
-        {"O1", f.O1},
-        {"S2", f.S2},
-        {"N4", f.N4},
-        {"N5", f.N5},
-        {"X1", f.X1},
-        {"N14", f.N14},
-        {"N15", f.N15},
-        {"DTMF1", f.DTMF1},
-        {"N7", f.N7},
-        {"N8", f.N8},
-        {"N9", f.N9},
-        {"N10", f.N10},
-        {"N11", f.N11},
-        {"N12", f.N12},
-        {"F1", f.F1->menuAction()},
-        {"N13", f.N13->menuAction()},
-        {"N1", f.N1->menuAction()},
-        {"P1", f.P1->menuAction()},
-        {"S1", f.S1->menuAction()},
-        {"H1", f.H1->menuAction()},
+        {"N2", f.newAction},
+        {"O1", f.openAction},
+        {"S2", f.saveAction},
+        {"N4", f.printAction},
+        {"N5", f.previewAction},
+        {"X1", f.exitAction},
+        {"N14", f.modelInfoAction},
+        {"N15", f.featuresAction},
+        {"DTMF1", f.dtmfAction},
+        {"N7", f.readAction},
+        {"N8", f.writeAction},
+        {"N9", f.portAction},
+        {"N10", f.languageAction},
+        {"N11", f.helpTopicsAction},
+        {"N12", f.aboutAction},
+        {"F1", f.fileMenu->menuAction()},
+        {"N13", f.modelMenu->menuAction()},
+        {"N1", f.editMenu->menuAction()},
+        {"P1", f.programMenu->menuAction()},
+        {"S1", f.setupMenu->menuAction()},
+        {"H1", f.helpMenu->menuAction()},
     };
     return actions.value(name);
 }
@@ -133,28 +133,31 @@ void TestMainWindow::menus()
 void TestMainWindow::hiddenMenusStayHidden()
 {
     // The separators sit where the menus put them, and the menu bar order is fixed.
-    QCOMPARE(m_form->F1->actions(), QList<QAction *>({m_form->N2, m_form->O1, m_form->S2, m_form->N3,
-                                                      m_form->N4, m_form->N5, m_form->N6, m_form->X1}));
-    QVERIFY(m_form->N3->isSeparator() && m_form->N6->isSeparator());
-    QCOMPARE(m_form->N1->actions(), QList<QAction *>({m_form->N15, m_form->N17, m_form->DTMF1}));
-    QVERIFY(m_form->N17->isSeparator() && m_form->N16->isSeparator());
-    QCOMPARE(
-        m_form->menuBar()->actions(),
-        QList<QAction *>({m_form->F1->menuAction(), m_form->N13->menuAction(), m_form->N1->menuAction(),
-                          m_form->P1->menuAction(), m_form->S1->menuAction(), m_form->H1->menuAction()}));
+    QCOMPARE(m_form->fileMenu->actions(),
+             QList<QAction *>({m_form->newAction, m_form->openAction, m_form->saveAction,
+                               m_form->fileSeparator, m_form->printAction, m_form->previewAction,
+                               m_form->exitSeparator, m_form->exitAction}));
+    QVERIFY(m_form->fileSeparator->isSeparator() && m_form->exitSeparator->isSeparator());
+    QCOMPARE(m_form->editMenu->actions(),
+             QList<QAction *>({m_form->featuresAction, m_form->editSeparator, m_form->dtmfAction}));
+    QVERIFY(m_form->editSeparator->isSeparator() && m_form->modelSeparator->isSeparator());
+    QCOMPARE(m_form->menuBar()->actions(),
+             QList<QAction *>({m_form->fileMenu->menuAction(), m_form->modelMenu->menuAction(),
+                               m_form->editMenu->menuAction(), m_form->programMenu->menuAction(),
+                               m_form->setupMenu->menuAction(), m_form->helpMenu->menuAction()}));
 }
 
 void TestMainWindow::hiddenPrintItemKeepsCtrlP()
 {
     int previews = 0;
-    connect(m_form->N5, &QAction::triggered, this, [&previews] { ++previews; });
+    connect(m_form->previewAction, &QAction::triggered, this, [&previews] { ++previews; });
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    QTest::keyClick(m_form->sg1(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(m_form->grid(), Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(previews, 1);
     // While a session runs the window is disabled and takes no commands.
     m_form->setEnabled(false);
-    QTest::keyClick(m_form->sg1(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(m_form->grid(), Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(previews, 1);
 }
 
@@ -182,11 +185,11 @@ void TestMainWindow::toolbar()
     QFETCH(QString, hint);
     QFETCH(bool, visible);
     QFETCH(bool, divider);
-    TForm1 &f = *m_form;
-    QAction *buttons[] = {f.ToolButton2, f.ToolButton3, f.ToolButton4, f.ToolButton5,  f.ToolButton6,
-                          f.ToolButton7, f.ToolButton8, f.ToolButton9, f.ToolButton10, f.ToolButton11};
+    MainWindow &f = *m_form;
+    QAction *buttons[] = {f.newButton,  f.openButton,     f.saveButton,    f.fileDivider, f.writeButton,
+                          f.readButton, f.sessionDivider, f.previewButton, f.helpDivider, f.helpButton};
     QAction *button = buttons[number - 2];
-    QCOMPARE(f.ToolBar1->actions().indexOf(button), number - 2);
+    QCOMPARE(f.toolBar->actions().indexOf(button), number - 2);
     QCOMPARE(button->isSeparator(), divider);
     QCOMPARE(button->isVisible(), visible);
     if (!divider)
@@ -195,12 +198,12 @@ void TestMainWindow::toolbar()
 
 void TestMainWindow::windowAndGrid()
 {
-    TForm1 &f = *m_form;
+    MainWindow &f = *m_form;
     QCOMPARE(f.windowTitle(), QStringLiteral("Korvel写频软件 V1.0"));
     QCOMPARE(f.height() - f.menuBar()->sizeHint().height(), 460);
     QCOMPARE(f.width(), 800);
     QCOMPARE(f.minimumSize(), f.maximumSize());
-    TXStringGrid *grid = f.sg1();
+    ChannelGrid *grid = f.grid();
     QCOMPARE(grid->model()->rowCount(), 17);
     QCOMPARE(grid->model()->columnCount(), 10);
     QCOMPARE(grid->rowHeight(5), 21);
@@ -210,11 +213,11 @@ void TestMainWindow::windowAndGrid()
     QCOMPARE(grid->model()->index(0, 3).data().toString(), QStringLiteral("QT/DQT解码"));
     // Session buttons can be held down while a session runs; a click does not latch them
     // (here the port does not open, so no session starts).
-    QVERIFY(f.ToolButton6->isCheckable() && f.ToolButton7->isCheckable());
+    QVERIFY(f.writeButton->isCheckable() && f.readButton->isCheckable());
     f.createDialogs();
     f.state().PortName = QStringLiteral("/nonexistent/ttyKORVEL");
-    f.ToolButton6->trigger();
-    QVERIFY(!f.ToolButton6->isChecked());
+    f.writeButton->trigger();
+    QVERIFY(!f.writeButton->isChecked());
     QVERIFY(!m_messages.isEmpty());
     QCOMPARE(m_messages.last().text, QStringLiteral("打开串口失败"));
 }
@@ -246,11 +249,11 @@ void TestMainWindow::statusBar()
 
 void TestMainWindow::activationWritesChannelNumbers()
 {
-    m_form->state().editors.sg1.setCell(0, 4, QStringLiteral("x"));
+    m_form->state().editors.channels.setCell(0, 4, QStringLiteral("x"));
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     for (int row = 1; row <= 16; ++row)
-        QCOMPARE(m_form->sg1()->model()->index(row, 0).data().toString(), QString::number(row));
+        QCOMPARE(m_form->grid()->model()->index(row, 0).data().toString(), QString::number(row));
 }
 
 void TestMainWindow::keyboardFilter_data()
@@ -293,11 +296,11 @@ static QLineEdit *focusedEditField()
 }
 
 /** Text in the focused cell editor, or of the grid's current cell without one. */
-static QString enteredText(TForm1 &form)
+static QString enteredText(MainWindow &form)
 {
     if (QLineEdit *edit = focusedEditField())
         return edit->text();
-    const QModelIndex current = form.sg1()->currentIndex();
+    const QModelIndex current = form.grid()->currentIndex();
     return current.data().toString();
 }
 
@@ -310,11 +313,11 @@ void TestMainWindow::keyboardFilter()
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     // A channel with a receive frequency, so that the table check keeps the edit.
-    m_form->state().editors.sg1.setCell(1, 3, column == 1 ? QString() : QStringLiteral("145.00000"));
-    m_form->state().editors.sg1.setCell(2, 3, column <= 2 ? QString() : QStringLiteral("145.00000"));
-    m_form->state().editors.sg1.setCell(column, 3, QString());
-    m_form->sg1()->setCurrentCell(column, 3);
-    m_form->sg1()->setFocus();
+    m_form->state().editors.channels.setCell(1, 3, column == 1 ? QString() : QStringLiteral("145.00000"));
+    m_form->state().editors.channels.setCell(2, 3, column <= 2 ? QString() : QStringLiteral("145.00000"));
+    m_form->state().editors.channels.setCell(column, 3, QString());
+    m_form->grid()->setCurrentCell(column, 3);
+    m_form->grid()->setFocus();
     QWidget *receiver = nullptr;
     for (QChar c : typed) {
         receiver = QApplication::focusWidget();
@@ -327,16 +330,16 @@ void TestMainWindow::keyboardFilter()
     QCOMPARE(enteredText(*m_form), entered);
     QCOMPARE(QApplication::focusWidget() != receiver, focusMoved);
     if (focusMoved) // the edit was committed into the table
-        QCOMPARE(m_form->state().editors.sg1.cell(column, 3), entered);
+        QCOMPARE(m_form->state().editors.channels.cell(column, 3), entered);
 }
 
 void TestMainWindow::inputMethodTextIsFiltered()
 {
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    m_form->sg1()->setCurrentCell(3, 2);
-    m_form->sg1()->setFocus();
-    QTest::keyClick(m_form->sg1(), Qt::Key_1);
+    m_form->grid()->setCurrentCell(3, 2);
+    m_form->grid()->setFocus();
+    QTest::keyClick(m_form->grid(), Qt::Key_1);
     QLineEdit *edit = focusedEditField();
     QVERIFY(edit);
     QInputMethodEvent commit;
@@ -347,7 +350,7 @@ void TestMainWindow::inputMethodTextIsFiltered()
 
 void TestMainWindow::cursorStaysOffFixedCells()
 {
-    TXStringGrid *grid = m_form->sg1();
+    ChannelGrid *grid = m_form->grid();
     QCOMPARE(grid->Col(), 1);
     QCOMPARE(grid->Row(), 1);
     m_form->show();

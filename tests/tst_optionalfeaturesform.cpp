@@ -40,8 +40,8 @@ private slots:
     void cleanup();
     void designState_data();
     void designState();
-    void defaultsAfterButton1Click_data();
-    void defaultsAfterButton1Click();
+    void defaultsAfterDefaultButton_data();
+    void defaultsAfterDefaultButton();
     void c9EnableTable_data();
     void c9EnableTable();
     void disabledEditKeepsText();
@@ -121,14 +121,14 @@ void TestOptionalFeaturesForm::designState()
         QCOMPARE(order.at(i - 1)->nextInFocusChain(), order.at(i));
 }
 
-void TestOptionalFeaturesForm::defaultsAfterButton1Click_data()
+void TestOptionalFeaturesForm::defaultsAfterDefaultButton_data()
 {
     QTest::addColumn<bool>("english");
     QTest::newRow("Chinese") << false;
     QTest::newRow("English") << true;
 }
 
-void TestOptionalFeaturesForm::defaultsAfterButton1Click()
+void TestOptionalFeaturesForm::defaultsAfterDefaultButton()
 {
     QFETCH(bool, english);
     const Language language = english ? Language::English : Language::Chinese;
@@ -177,7 +177,7 @@ void TestOptionalFeaturesForm::c9EnableTable()
     pick(m_form->c9, entry);
     QCOMPARE(m_form->Edit1->isEnabled(), edit1);
     QCOMPARE(m_form->Edit2->isEnabled(), edit2);
-    QCOMPARE(m_state->editors.TForm4.c9, m_form->c9->itemText(entry));
+    QCOMPARE(m_state->editors.englishFeatures.c9, m_form->c9->itemText(entry));
 }
 
 void TestOptionalFeaturesForm::disabledEditKeepsText()
@@ -199,7 +199,7 @@ void TestOptionalFeaturesForm::emptyPttIdGets12345OnLeave()
     QVERIFY(m_form->Edit2->text().isEmpty());
     QTest::keyClick(m_form->Edit2, Qt::Key_Tab);
     QCOMPARE(m_form->Edit2->text(), QStringLiteral("12345"));
-    QCOMPARE(m_state->editors.TForm5.Edit2, QStringLiteral("12345"));
+    QCOMPARE(m_state->editors.chineseFeatures.Edit2, QStringLiteral("12345"));
 }
 
 void TestOptionalFeaturesForm::pttIdKeyFilter()
@@ -209,13 +209,13 @@ void TestOptionalFeaturesForm::pttIdKeyFilter()
     m_form->Edit1->clear();
     typeIntoFocus("a1b*#x");
     QCOMPARE(m_form->Edit1->text(), QStringLiteral("A1B*#"));
-    QCOMPARE(m_state->editors.TForm4.Edit1, QStringLiteral("A1B*#"));
+    QCOMPARE(m_state->editors.englishFeatures.Edit1, QStringLiteral("A1B*#"));
     QTest::keyClick(m_form->Edit1, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), m_form->C10); // Edit2 is disabled while c9 is BOT
     // The message lines take any character.
     focus(m_form->Edit3);
     typeIntoFocus("x y!");
-    QCOMPARE(m_state->editors.TForm4.Edit3, QStringLiteral("x y!"));
+    QCOMPARE(m_state->editors.englishFeatures.Edit3, QStringLiteral("x y!"));
 }
 
 void TestOptionalFeaturesForm::scramblerBackupDisabledKeepsCheck()
@@ -225,7 +225,7 @@ void TestOptionalFeaturesForm::scramblerBackupDisabledKeepsCheck()
     click(m_form->CheckBox1);
     QVERIFY(!m_form->CheckBox2->isEnabled());
     QVERIFY(m_form->CheckBox2->isChecked());
-    QVERIFY(m_state->editors.TForm5.CheckBox2);
+    QVERIFY(m_state->editors.chineseFeatures.CheckBox2);
 }
 
 void TestOptionalFeaturesForm::listsTakeOnlyEnterAndPicks()
@@ -247,9 +247,9 @@ void TestOptionalFeaturesForm::foreignValueShownAndEnablesKept()
 {
     open(Language::English);
     pick(m_form->c9, 1);
-    m_state->editors.TForm4.c9 = QStringLiteral("Sometimes");
-    m_state->editors.TForm4.c1 = QStringLiteral("7");
-    c9Change(m_state->editors.TForm4, Language::English);
+    m_state->editors.englishFeatures.c9 = QStringLiteral("Sometimes");
+    m_state->editors.englishFeatures.c1 = QStringLiteral("7");
+    refreshPttIdStates(m_state->editors.englishFeatures, Language::English);
     m_form->reload();
     QCOMPARE(m_form->c9->shownText(), QStringLiteral("Sometimes"));
     QCOMPARE(m_form->c1->shownText(), QStringLiteral("7"));
@@ -266,7 +266,7 @@ void TestOptionalFeaturesForm::closeHidesKeepingValues()
     QVERIFY(!m_form->isVisible());
     m_form->showDialog();
     QCOMPARE(m_form->c1->shownText(), QStringLiteral("60"));
-    QCOMPARE(m_state->editors.TForm5.c1, QStringLiteral("60"));
+    QCOMPARE(m_state->editors.chineseFeatures.c1, QStringLiteral("60"));
 }
 
 KORVEL_TEST_MAIN(TestOptionalFeaturesForm)

@@ -4,8 +4,8 @@
 #include "app/settingsstore.h"
 #include "app/ui/jpegimage.h"
 #include "app/ui/messagebox.h"
-#include "app/ui/tform13.h"
-#include "app/ui/tform14.h"
+#include "app/ui/passwordchangedialog.h"
+#include "app/ui/passwordprompt.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -134,20 +134,21 @@ void TestPassword::entries()
 
 void TestPassword::promptLayout()
 {
-    TForm13 prompt(m_state, *m_store);
+    PasswordPrompt prompt(m_state, *m_store);
     QVERIFY(prompt.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(prompt.windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(prompt.windowTitle(), QStringLiteral("密码输入..."));
-    QCOMPARE(prompt.Label1->text(), QStringLiteral("请输入密码"));
-    QCOMPARE(prompt.Button1->text(), QStringLiteral("确定"));
-    QCOMPARE(prompt.Button2->text(), QStringLiteral("退出"));
-    QCOMPARE(prompt.Button3->text(), QStringLiteral("密码设置"));
-    QCOMPARE(prompt.Edit1->echoMode(), QLineEdit::Password);
-    QCOMPARE(prompt.Image1->pixmap().size(), QSize(257, 65));
+    QCOMPARE(prompt.promptLabel->text(), QStringLiteral("请输入密码"));
+    QCOMPARE(prompt.okButton->text(), QStringLiteral("确定"));
+    QCOMPARE(prompt.exitButton->text(), QStringLiteral("退出"));
+    QCOMPARE(prompt.changeButton->text(), QStringLiteral("密码设置"));
+    QCOMPARE(prompt.passwordEdit->echoMode(), QLineEdit::Password);
+    QCOMPARE(prompt.bannerLabel->pixmap().size(), QSize(257, 65));
     prompt.show();
     QVERIFY(QTest::qWaitForWindowActive(&prompt));
-    QCOMPARE(QApplication::focusWidget(), prompt.Edit1);
-    const QList<QWidget *> order = {prompt.Button1, prompt.Button2, prompt.Button3, prompt.Edit1};
+    QCOMPARE(QApplication::focusWidget(), prompt.passwordEdit);
+    const QList<QWidget *> order = {prompt.okButton, prompt.exitButton, prompt.changeButton,
+                                    prompt.passwordEdit};
     for (QWidget *next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -156,10 +157,10 @@ void TestPassword::promptLayout()
 
 void TestPassword::promptAcceptsAndCloses()
 {
-    TForm13 prompt(m_state, *m_store);
-    whenShown<TForm13>([](TForm13 *p) {
-        p->Edit1->setText(" 481937 ");
-        p->Button1->click();
+    PasswordPrompt prompt(m_state, *m_store);
+    whenShown<PasswordPrompt>([](PasswordPrompt *p) {
+        p->passwordEdit->setText(" 481937 ");
+        p->okButton->click();
     });
     QCOMPARE(prompt.exec(), int(QDialog::Accepted));
     QCOMPARE(m_state.PasswordAccepted, 1);
@@ -168,10 +169,10 @@ void TestPassword::promptAcceptsAndCloses()
 
 void TestPassword::promptRefusesAndCloses()
 {
-    TForm13 prompt(m_state, *m_store);
-    whenShown<TForm13>([](TForm13 *p) {
-        p->Edit1->setText("481938");
-        p->Button1->click();
+    PasswordPrompt prompt(m_state, *m_store);
+    whenShown<PasswordPrompt>([](PasswordPrompt *p) {
+        p->passwordEdit->setText("481938");
+        p->okButton->click();
     });
     QCOMPARE(prompt.exec(), int(QDialog::Rejected));
     QCOMPARE(m_state.PasswordAccepted, 0);
@@ -183,10 +184,10 @@ void TestPassword::promptRefusesAndCloses()
 
 void TestPassword::promptExit()
 {
-    TForm13 prompt(m_state, *m_store);
-    whenShown<TForm13>([](TForm13 *p) {
-        p->Edit1->setText("481937");
-        p->Button2->click();
+    PasswordPrompt prompt(m_state, *m_store);
+    whenShown<PasswordPrompt>([](PasswordPrompt *p) {
+        p->passwordEdit->setText("481937");
+        p->exitButton->click();
     });
     QCOMPARE(prompt.exec(), int(QDialog::Rejected));
     QCOMPARE(m_state.PasswordAccepted, 0);
@@ -195,10 +196,10 @@ void TestPassword::promptExit()
 
 void TestPassword::enterInPromptPressesOk()
 {
-    TForm13 prompt(m_state, *m_store);
-    whenShown<TForm13>([](TForm13 *p) {
-        QTest::keyClicks(p->Edit1, "481937");
-        QTest::keyClick(p->Edit1, Qt::Key_Return);
+    PasswordPrompt prompt(m_state, *m_store);
+    whenShown<PasswordPrompt>([](PasswordPrompt *p) {
+        QTest::keyClicks(p->passwordEdit, "481937");
+        QTest::keyClick(p->passwordEdit, Qt::Key_Return);
     });
     QCOMPARE(prompt.exec(), int(QDialog::Accepted));
     QCOMPARE(m_state.PasswordAccepted, 1);
@@ -244,13 +245,13 @@ void TestPassword::change()
     QFETCH(QString, repeated);
     QFETCH(QString, message);
     QFETCH(bool, changed);
-    TForm14 dialog(m_state, *m_store);
+    PasswordChangeDialog dialog(m_state, *m_store);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("密码设置"));
     dialog.show();
-    dialog.Edit1->setText(oldPassword);
-    dialog.Edit2->setText(newPassword);
-    dialog.Edit3->setText(repeated);
-    dialog.Button1->click();
+    dialog.oldPasswordEdit->setText(oldPassword);
+    dialog.newPasswordEdit->setText(newPassword);
+    dialog.repeatPasswordEdit->setText(repeated);
+    dialog.okButton->click();
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages[0].text, message);
     QCOMPARE(m_messages[0].caption, changed ? QStringLiteral("提示") : QStringLiteral("错误"));
@@ -270,26 +271,26 @@ void TestPassword::change()
 
 void TestPassword::retryAfterRefusal()
 {
-    TForm13 prompt(m_state, *m_store);
+    PasswordPrompt prompt(m_state, *m_store);
     // From the prompt: a refused old password, a refused repetition, then success.
-    whenShown<TForm13>([this](TForm13 *p) {
-        whenShown<TForm14>([this](TForm14 *d) {
-            d->Edit1->setText("wrong");
-            d->Edit2->setText("new");
-            d->Edit3->setText("new");
-            d->Button1->click();
-            d->Edit1->setText("481937");
-            d->Edit3->setText("nwe");
-            d->Button1->click();
+    whenShown<PasswordPrompt>([this](PasswordPrompt *p) {
+        whenShown<PasswordChangeDialog>([this](PasswordChangeDialog *d) {
+            d->oldPasswordEdit->setText("wrong");
+            d->newPasswordEdit->setText("new");
+            d->repeatPasswordEdit->setText("new");
+            d->okButton->click();
+            d->oldPasswordEdit->setText("481937");
+            d->repeatPasswordEdit->setText("nwe");
+            d->okButton->click();
             QVERIFY(d->isVisible());
             QCOMPARE(m_state.StoredPassword, ScramblePassword("481937"));
-            d->Edit3->setText("new");
-            d->Button1->click();
+            d->repeatPasswordEdit->setText("new");
+            d->okButton->click();
         });
-        p->Button3->click();
+        p->changeButton->click();
         // Back at the prompt, which now takes the new password.
-        p->Edit1->setText("new");
-        p->Button1->click();
+        p->passwordEdit->setText("new");
+        p->okButton->click();
     });
     QCOMPARE(prompt.exec(), int(QDialog::Accepted));
     QCOMPARE(m_messages.size(), 3);
@@ -299,16 +300,16 @@ void TestPassword::retryAfterRefusal()
     // Exit from the change dialog after a refusal leaves the password alone.
     AppState other;
     QVERIFY(!m_store->load(other));
-    TForm13 second(other, *m_store);
-    whenShown<TForm13>([this](TForm13 *p) {
-        whenShown<TForm14>([](TForm14 *d) {
-            d->Edit1->setText("481937");
-            d->Button1->click();
-            d->Button2->click();
+    PasswordPrompt second(other, *m_store);
+    whenShown<PasswordPrompt>([this](PasswordPrompt *p) {
+        whenShown<PasswordChangeDialog>([](PasswordChangeDialog *d) {
+            d->oldPasswordEdit->setText("481937");
+            d->okButton->click();
+            d->exitButton->click();
         });
-        p->Button3->click();
-        p->Edit1->setText("new");
-        p->Button1->click();
+        p->changeButton->click();
+        p->passwordEdit->setText("new");
+        p->okButton->click();
     });
     QCOMPARE(second.exec(), int(QDialog::Accepted));
 }
@@ -319,12 +320,12 @@ void TestPassword::changeWithUnwritableStore()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     SettingsStore unwritable(m_dir->filePath("blocked/QXDV1.0_writereg.ini"));
-    TForm14 dialog(m_state, unwritable);
+    PasswordChangeDialog dialog(m_state, unwritable);
     dialog.show();
-    dialog.Edit1->setText("481937");
-    dialog.Edit2->setText("next");
-    dialog.Edit3->setText("next");
-    dialog.Button1->click();
+    dialog.oldPasswordEdit->setText("481937");
+    dialog.newPasswordEdit->setText("next");
+    dialog.repeatPasswordEdit->setText("next");
+    dialog.okButton->click();
     // The new password holds for this run, and the user is told it was not saved.
     QVERIFY(PasswordMatches(m_state.StoredPassword, "next"));
     QCOMPARE(m_messages.size(), 1);
@@ -336,12 +337,12 @@ void TestPassword::changeWithUnwritableStore()
 
 void TestPassword::enterInChangeDialogMovesOn()
 {
-    TForm14 dialog(m_state, *m_store);
+    PasswordChangeDialog dialog(m_state, *m_store);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    QCOMPARE(QApplication::focusWidget(), dialog.Edit1);
-    dialog.Edit1->setText("481937");
-    const QList<QWidget *> order = {dialog.Edit2, dialog.Edit3, dialog.Button1};
+    QCOMPARE(QApplication::focusWidget(), dialog.oldPasswordEdit);
+    dialog.oldPasswordEdit->setText("481937");
+    const QList<QWidget *> order = {dialog.newPasswordEdit, dialog.repeatPasswordEdit, dialog.okButton};
     for (QWidget *next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), next);

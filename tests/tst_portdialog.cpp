@@ -1,10 +1,10 @@
 #include "testenv.h"
 
-#include "app/ui/tform1.h"
+#include "app/ui/mainwindow.h"
 #include "link/portlist.h"
-#include "link/tcomm.h"
-#include "link/ui/tform2.h"
-#include "link/ui/tform6.h"
+#include "link/serialport.h"
+#include "link/ui/portdialog.h"
+#include "link/ui/progresswindow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -40,7 +40,7 @@ struct Dialog
 {
     AppState state;
     QStringList stored;
-    TForm6 form{state, [this](const QString &name) { stored.append(name); }};
+    PortDialog form{state, [this](const QString &name) { stored.append(name); }};
 
     explicit Dialog(const std::optional<QStringList> &ports)
     {
@@ -49,8 +49,8 @@ struct Dialog
     QStringList items() const
     {
         QStringList list;
-        for (int i = 0; i < form.Port->count(); ++i)
-            list.append(form.Port->itemText(i));
+        for (int i = 0; i < form.portList->count(); ++i)
+            list.append(form.portList->itemText(i));
         return list;
     }
 };
@@ -151,7 +151,7 @@ void TestPortDialog::preselection()
     d.state.PortName = portName;
     d.form.prepare(nullptr);
     QCOMPARE(d.items(), ports);
-    QCOMPARE(d.form.Port->currentText(), text);
+    QCOMPARE(d.form.portList->currentText(), text);
 }
 
 void TestPortDialog::noPortsKeepsListAndText()
@@ -159,18 +159,18 @@ void TestPortDialog::noPortsKeepsListAndText()
     Dialog d(QStringList{"COM1", "COM3"});
     d.state.PortName = "COM3";
     d.form.prepare(nullptr);
-    d.form.Port->setEditText("typed");
+    d.form.portList->setEditText("typed");
     // The list cannot be read: the items stay and the preselection runs on them.
     d.form.setPortSource([] { return std::nullopt; });
     d.form.prepare(nullptr);
     QCOMPARE(d.items(), QStringList({"COM1", "COM3"}));
-    QCOMPARE(d.form.Port->currentText(), QStringLiteral("COM3"));
-    d.form.Port->setEditText("typed");
+    QCOMPARE(d.form.portList->currentText(), QStringLiteral("COM3"));
+    d.form.portList->setEditText("typed");
     // No ports at all: the list empties, the text stays.
     d.form.setPortSource([] { return QStringList(); });
     d.form.prepare(nullptr);
     QCOMPARE(d.items(), QStringList());
-    QCOMPARE(d.form.Port->currentText(), QStringLiteral("typed"));
+    QCOMPARE(d.form.portList->currentText(), QStringLiteral("typed"));
 }
 
 void TestPortDialog::okStoresTrimmedName()
@@ -178,8 +178,8 @@ void TestPortDialog::okStoresTrimmedName()
     Dialog d(QStringList{"COM1", "COM3"});
     d.state.PortName = "COM1";
     d.form.prepare(nullptr);
-    d.form.Port->setEditText(" COM4 ");
-    QTest::mouseClick(d.form.Button1, Qt::LeftButton);
+    d.form.portList->setEditText(" COM4 ");
+    QTest::mouseClick(d.form.okButton, Qt::LeftButton);
     QCOMPARE(d.state.PortName, QStringLiteral("COM4"));
     QCOMPARE(d.stored, QStringList{"COM4"});
     QCOMPARE(d.form.result(), int(QDialog::Accepted));
@@ -190,7 +190,7 @@ void TestPortDialog::okStoresPreselectedPort()
     Dialog d(QStringList{"COM3", "COM1"});
     d.state.PortName = "COM9";
     d.form.prepare(nullptr);
-    d.form.Button1Click();
+    d.form.storePort();
     QCOMPARE(d.stored, QStringList{"COM3"}); // the first listed port, as the source gave it
 }
 
@@ -199,8 +199,8 @@ void TestPortDialog::cancelChangesNothing()
     Dialog d(QStringList{"COM1", "COM3"});
     d.state.PortName = "COM3";
     d.form.prepare(nullptr);
-    d.form.Port->setEditText("COM1");
-    QTest::mouseClick(d.form.Button2, Qt::LeftButton);
+    d.form.portList->setEditText("COM1");
+    QTest::mouseClick(d.form.cancelButton, Qt::LeftButton);
     QCOMPARE(d.state.PortName, QStringLiteral("COM3"));
     QVERIFY(d.stored.isEmpty());
     QCOMPARE(d.form.result(), int(QDialog::Rejected));
@@ -221,8 +221,8 @@ void TestPortDialog::captionsFollowLanguage()
     Dialog d(QStringList{"COM1"});
     d.state.EnglishMode = englishMode;
     d.form.prepare(nullptr);
-    QCOMPARE(QStringList({d.form.windowTitle(), d.form.Label1->text(), d.form.Button1->text(),
-                          d.form.Button2->text()}),
+    QCOMPARE(QStringList({d.form.windowTitle(), d.form.portLabel->text(), d.form.okButton->text(),
+                          d.form.cancelButton->text()}),
              captions);
     QCOMPARE(d.form.size(), QSize(238, 111));
 }
@@ -240,9 +240,9 @@ void TestPortDialog::placedRelativeToMainWindow()
 
 void TestPortDialog::progressWindowShape()
 {
-    TForm2 form;
+    ProgressWindow form;
     QCOMPARE(form.size(), QSize(310, 81));
-    QCOMPARE(form.StaticText1->text(), QStringLiteral("正在写频...请稍等"));
+    QCOMPARE(form.statusText->text(), QStringLiteral("正在写频...请稍等"));
     QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -263,11 +263,11 @@ void TestPortDialog::closingProgressWindowClosesPort()
     char name[128] = {};
     QCOMPARE(::openpty(&master, &slave, name, nullptr, nullptr), 0);
     ::close(slave);
-    TComm comm;
+    SerialPort comm;
     comm.setCommName(QString::fromLocal8Bit(name));
     QVERIFY(comm.TryOpenComm().ok);
 
-    TForm2 form(&comm);
+    ProgressWindow form(&comm);
     form.show();
     QVERIFY(form.close()); // as the user's close box does
     QVERIFY(!comm.isOpen());
@@ -280,7 +280,7 @@ void TestPortDialog::closingProgressWindowClosesPort()
 void TestPortDialog::progressWindowStaysUsableWhileMainWindowDisabled()
 {
     QMainWindow main;
-    TForm2 form(nullptr, &main);
+    ProgressWindow form(nullptr, &main);
     main.show();
     main.setEnabled(false); // a session disables the main window
     form.show();
@@ -291,13 +291,13 @@ void TestPortDialog::progressWindowStaysUsableWhileMainWindowDisabled()
 void TestPortDialog::mainWindowWiring()
 {
     QTemporaryDir dir;
-    TForm1 form1(nullptr, dir.filePath("settings.ini"));
-    QVERIFY(form1.Comm1 != nullptr);
-    QCOMPARE(form1.Comm1->StopBits(), TStopBits::_2);
-    QCOMPARE(form1.Comm1->ReadIntervalTimeout(), 20u);
-    QVERIFY(!form1.Comm1->Outx_XonXoffFlow());
-    QVERIFY(!form1.Comm1->Inx_XonXoffFlow());
-    QCOMPARE(form1.Comm1->BaudRate(), 9600);
+    MainWindow form1(nullptr, dir.filePath("settings.ini"));
+    QVERIFY(form1.serialPort != nullptr);
+    QCOMPARE(form1.serialPort->StopBits(), TStopBits::_2);
+    QCOMPARE(form1.serialPort->ReadIntervalTimeout(), 20u);
+    QVERIFY(!form1.serialPort->Outx_XonXoffFlow());
+    QVERIFY(!form1.serialPort->Inx_XonXoffFlow());
+    QCOMPARE(form1.serialPort->BaudRate(), 9600);
     form1.createDialogs();
     QVERIFY(form1.portDialog() != nullptr);
     QVERIFY(form1.progressWindow() != nullptr);
@@ -309,12 +309,12 @@ void TestPortDialog::mainWindowWiring()
     QCOMPARE(form1.state().PortName, QStringLiteral("COM1"));
     QString shownText;
     QTimer::singleShot(0, form1.portDialog(), [&] {
-        TForm6 *dialog = form1.portDialog();
-        shownText = dialog->Port->currentText();
-        dialog->Port->setEditText(" COM4 ");
-        dialog->Button1->click();
+        PortDialog *dialog = form1.portDialog();
+        shownText = dialog->portList->currentText();
+        dialog->portList->setEditText(" COM4 ");
+        dialog->okButton->click();
     });
-    form1.N9->trigger();
+    form1.portAction->trigger();
     QCOMPARE(shownText, QStringLiteral("COM1"));
     QCOMPARE(form1.state().PortName, QStringLiteral("COM4"));
     QCOMPARE(form1.settings().read("temp1").toString(), QStringLiteral("COM4"));

@@ -1,12 +1,12 @@
 #include "testenv.h"
 
+#include "app/ui/mainwindow.h"
 #include "app/ui/messagebox.h"
-#include "app/ui/tform1.h"
-#include "editors/ui/tform7.h"
-#include "editors/ui/txstringgrid.h"
+#include "editors/ui/channelgrid.h"
+#include "editors/ui/dtmfdialog.h"
 #include "editors/vocabulary.h"
-#include "print/ui/tform12.h"
-#include "print/ui/tform8.h"
+#include "print/ui/aboutbox.h"
+#include "print/ui/printpreviewwindow.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -28,7 +28,7 @@ struct Fixture
     Fixture(bool englishMode = false)
     {
         state.EnglishMode = englishMode ? -1 : 0;
-        ChannelTable &table = state.editors.sg1;
+        ChannelTable &table = state.editors.channels;
         table.writeChannelNumbers();
         for (int row : {2, 5, 9}) {
             table.setCell(ChannelTable::ColRx, row, QStringLiteral("14%1.12500").arg(row));
@@ -36,7 +36,7 @@ struct Fixture
         }
         mainWindow.show();
         dialog.show();
-        preview = std::make_unique<TForm8>(state, &mainWindow);
+        preview = std::make_unique<PrintPreviewWindow>(state, &mainWindow);
         preview->setDialogs({&dialog, &hiddenDialog});
         preview->setPdfFileChooser([this](QWidget *) {
             ++chooserCalls;
@@ -48,7 +48,7 @@ struct Fixture
     QWidget mainWindow;
     QWidget dialog;
     QWidget hiddenDialog;
-    std::unique_ptr<TForm8> preview;
+    std::unique_ptr<PrintPreviewWindow> preview;
     QString pdfPath;
     int chooserCalls = 0;
 };
@@ -107,16 +107,23 @@ void TestPrintPreview::captions()
     Fixture f(!english);
     // The captions are set by the preview command, in the language of that moment.
     f.state.EnglishMode = english ? -1 : 0;
-    TForm8 &w = *f.preview;
-    w.N5Click();
-    const QStringList actual{w.windowTitle(),    w.BitBtn1->text(), w.BitBtn4->text(), w.BitBtn5->text(),
-                             w.BitBtn2->text(),  w.BitBtn3->text(), w.BitBtn8->text(), w.BitBtn9->text(),
-                             w.BitBtn10->text(), w.Label1->text()};
+    PrintPreviewWindow &w = *f.preview;
+    w.previewChannelList();
+    const QStringList actual{w.windowTitle(),
+                             w.zoom100Button->text(),
+                             w.zoomFitButton->text(),
+                             w.zoomWidthButton->text(),
+                             w.previousPageButton->text(),
+                             w.nextPageButton->text(),
+                             w.printSetupButton->text(),
+                             w.printButton->text(),
+                             w.exitButton->text(),
+                             w.zoomLabel->text()};
     QCOMPARE(actual, texts);
     QCOMPARE(w.size(), QSize(1030, 664));
-    QVERIFY(!w.Label1->isVisible());
-    QVERIFY(!w.ComboBox1->isVisible());
-    QCOMPARE(w.ComboBox1->count(), 6);
+    QVERIFY(!w.zoomLabel->isVisible());
+    QVERIFY(!w.zoomList->isVisible());
+    QCOMPARE(w.zoomList->count(), 6);
 
     // Button order on the bar, with separators between the groups.
     const QList<QAction *> actions = w.findChild<QToolBar *>()->actions();
@@ -146,7 +153,7 @@ void TestPrintPreview::previewHidesAndCounts()
     QFETCH(QString, status);
     Fixture f(english);
     QCOMPARE(f.preview->panelText(0), QStringLiteral("第[1/1]页"));
-    f.preview->N5Click();
+    f.preview->previewChannelList();
     QVERIFY(f.preview->isVisible());
     QVERIFY(!f.mainWindow.isVisible());
     QVERIFY(!f.dialog.isVisible());
@@ -160,13 +167,13 @@ void TestPrintPreview::pageLimits()
 {
     Fixture f;
     for (int row = 1; row <= 16; ++row)
-        f.state.editors.sg1.setCell(ChannelTable::ColRx, row, "146.00000");
+        f.state.editors.channels.setCell(ChannelTable::ColRx, row, "146.00000");
     f.preview->setPrinterSetup(shortPaper);
-    f.preview->N5Click();
+    f.preview->previewChannelList();
     QCOMPARE(f.preview->previewArea()->pageCount(), 1);
 
     // Setup, then a fresh preview with the new paper.
-    f.preview->BitBtn8->click();
+    f.preview->printSetupButton->click();
     QVERIFY(f.preview->isVisible());
     QVERIFY(!f.mainWindow.isVisible());
     QPrintPreviewWidget *area = f.preview->previewArea();
@@ -174,12 +181,12 @@ void TestPrintPreview::pageLimits()
     QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
 
     QCOMPARE(area->currentPage(), 1);
-    f.preview->BitBtn2->click();
+    f.preview->previousPageButton->click();
     QCOMPARE(area->currentPage(), 1);
     for (int i = 0; i < pages + 2; ++i)
-        f.preview->BitBtn3->click();
+        f.preview->nextPageButton->click();
     QCOMPARE(area->currentPage(), pages);
-    f.preview->BitBtn2->click();
+    f.preview->previousPageButton->click();
     QCOMPARE(area->currentPage(), pages - 1);
     QTRY_COMPARE_WITH_TIMEOUT(f.preview->panelText(0),
                               QStringLiteral("第[%1]页，共[%2]页").arg(pages - 1).arg(pages), 1000);
@@ -188,9 +195,9 @@ void TestPrintPreview::pageLimits()
 void TestPrintPreview::exitShowsMainWindow()
 {
     Fixture f;
-    f.preview->N5Click();
+    f.preview->previewChannelList();
     f.preview->report().feed().PrintCursor = 4;
-    f.preview->BitBtn10->click();
+    f.preview->exitButton->click();
     QVERIFY(!f.preview->isVisible());
     QVERIFY(f.mainWindow.isVisible());
     QVERIFY(!f.dialog.isVisible()); // the dialogs stay hidden
@@ -224,8 +231,8 @@ void TestPrintPreview::printConfirmation()
         previewOpenWhenAsked = f.preview->isVisible();
         return answer;
     });
-    f.preview->N5Click();
-    f.preview->BitBtn9->click();
+    f.preview->previewChannelList();
+    f.preview->printButton->click();
 
     QCOMPARE(asked.size(), 1);
     QVERIFY(!previewOpenWhenAsked);
@@ -255,8 +262,8 @@ void TestPrintPreview::noPrinterFileRefused()
         asked << request;
         return QMessageBox::Ok;
     });
-    f.preview->N5Click();
-    f.preview->N4Click();
+    f.preview->previewChannelList();
+    f.preview->printChannelList();
     QCOMPARE(f.chooserCalls, 1);
     QCOMPARE(asked.size(), 1); // the confirmation only
     QVERIFY(f.mainWindow.isVisible());
@@ -271,8 +278,8 @@ void TestPrintPreview::printFailureReported()
         asked << request;
         return QMessageBox::Ok;
     });
-    f.preview->N5Click();
-    f.preview->N4Click();
+    f.preview->previewChannelList();
+    f.preview->printChannelList();
     QCOMPARE(asked.size(), 2);
     QCOMPARE(asked[1].icon, QMessageBox::Critical);
     QVERIFY(asked[1].text.contains(f.pdfPath));
@@ -284,11 +291,11 @@ void TestPrintPreview::sameRowsAgainAfterPrinting()
     Fixture f;
     f.pdfPath = dir.filePath("again.pdf");
     setMessageHandler([](const MessageRequest &) { return QMessageBox::Ok; });
-    f.preview->N5Click();
+    f.preview->previewChannelList();
     const QList<ReportRow> first = f.preview->report().run().rows;
-    f.preview->N4Click();
+    f.preview->printChannelList();
     QVERIFY(QFileInfo::exists(f.pdfPath));
-    f.preview->N5Click();
+    f.preview->previewChannelList();
     QCOMPARE(f.preview->previewArea()->pageCount(), 1);
     QCOMPARE(f.preview->report().run().rows, first);
     QCOMPARE(first.size(), 3);
@@ -309,38 +316,38 @@ void TestPrintPreview::aboutBox()
     QFETCH(QString, title);
     QFETCH(QString, version);
     AppState state;
-    TForm12 about(state);
+    AboutBox about(state);
     state.EnglishMode = english ? -1 : 0;
     QTimer::singleShot(0, &about, [&] {
         QVERIFY(about.isModal());
         QCOMPARE(about.windowTitle(), title);
-        QCOMPARE(about.Label1->text(), version);
-        QVERIFY(about.Label1->font().bold());
-        about.Button1->click();
+        QCOMPARE(about.versionLabel->text(), version);
+        QVERIFY(about.versionLabel->font().bold());
+        about.okButton->click();
     });
     QCOMPARE(about.exec(), int(QDialog::Accepted));
 }
 
 void TestPrintPreview::mainWindowCommands()
 {
-    TForm1 form1;
+    MainWindow form1;
     form1.createDialogs();
-    form1.state().editors.sg1.setCell(ChannelTable::ColRx, 3, "146.52000");
-    TForm7 dtmf(form1.state());
+    form1.state().editors.channels.setCell(ChannelTable::ColRx, 3, "146.52000");
+    DtmfDialog dtmf(form1.state());
     dtmf.show();
     form1.show();
     QVERIFY(QTest::qWaitForWindowActive(&form1));
 
     // A cell still being edited is committed before the rows are chosen.
-    form1.sg1()->setFocus();
-    form1.sg1()->setCurrentCell(ChannelTable::ColRx, 6);
-    QTest::keyClicks(form1.sg1(), "150.125");
+    form1.grid()->setFocus();
+    form1.grid()->setCurrentCell(ChannelTable::ColRx, 6);
+    QTest::keyClicks(form1.grid(), "150.125");
     QWidget *editor = QApplication::focusWidget();
-    QVERIFY(editor && editor != form1.sg1());
+    QVERIFY(editor && editor != form1.grid());
 
     // Ctrl+P on the hidden item opens the preview in place of the main window.
     QTest::keyClick(editor, Qt::Key_P, Qt::ControlModifier);
-    TForm8 *preview = form1.printPreview();
+    PrintPreviewWindow *preview = form1.printPreview();
     QVERIFY(preview && preview->isVisible());
     QVERIFY(!form1.isVisible());
     QVERIFY(!dtmf.isVisible());
@@ -348,7 +355,7 @@ void TestPrintPreview::mainWindowCommands()
     QCOMPARE(preview->report().feed().PrintList[0], 3);
     QCOMPARE(preview->report().feed().PrintList[1], 6);
     QCOMPARE(preview->previewArea()->pageCount(), 1);
-    preview->BitBtn10->click();
+    preview->exitButton->click();
     QVERIFY(form1.isVisible());
     QVERIFY(!preview->isVisible());
 
@@ -358,7 +365,7 @@ void TestPrintPreview::mainWindowCommands()
         shown = form1.aboutBox()->isVisible();
         form1.aboutBox()->accept();
     });
-    form1.N12->trigger();
+    form1.aboutAction->trigger();
     QVERIFY(shown);
 }
 

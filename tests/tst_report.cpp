@@ -1,8 +1,8 @@
 #include "testenv.h"
 
 #include "editors/vocabulary.h"
+#include "print/channellistreport.h"
 #include "print/reportlayout.h"
-#include "print/tform9.h"
 
 #include <QImage>
 #include <QPainter>
@@ -102,13 +102,13 @@ void TestReport::feedRows()
     QFETCH(bool, numbered);
 
     AppState state;
-    ChannelTable &table = state.editors.sg1;
+    ChannelTable &table = state.editors.channels;
     table.writeChannelNumbers();
     // Every channel gets its other cells, so leftovers would show up.
     for (int row = 1; row <= 16; ++row)
         fillChannel(table, row, rx.value(row), Language::Chinese);
 
-    TForm9 report(state);
+    ChannelListReport report(state);
     report.selectRows();
     QCOMPARE(report.feed().PrintCount, numbered ? rows.size() : 0);
     const ReportContent content = report.run();
@@ -125,36 +125,36 @@ void TestReport::feedRows()
 void TestReport::needDataAnswers()
 {
     AppState state;
-    state.editors.sg1.writeChannelNumbers();
-    TForm9 report(state);
+    state.editors.channels.writeChannelNumbers();
+    ChannelListReport report(state);
 
     // No selection: the answer is left as preset and each call moves on a row.
     report.selectRows();
     for (bool preset : {true, false}) {
         bool more = preset;
         const int before = report.feed().PrintCursor;
-        report.QuickRep1NeedData(more);
+        report.needData(more);
         QCOMPARE(more, preset);
         QCOMPARE(report.feed().PrintCursor, before + 1);
         QVERIFY(report.fields().detail[0].isEmpty());
     }
 
     // Two channels: two rows, then the callback says no more and stays put.
-    state.editors.sg1.setCell(1, 3, "136.00000");
-    state.editors.sg1.setCell(1, 11, "137.00000");
+    state.editors.channels.setCell(1, 3, "136.00000");
+    state.editors.channels.setCell(1, 11, "137.00000");
     report.selectRows();
     QCOMPARE(report.feed().PrintList[0], 3);
     QCOMPARE(report.feed().PrintList[1], 11);
     QCOMPARE(report.feed().PrintList[2], 0);
     report.feed().PrintCursor = 1;
     bool more = false;
-    report.QuickRep1NeedData(more);
+    report.needData(more);
     QVERIFY(more);
     QCOMPARE(report.fields().detail[0], QStringLiteral("3"));
-    report.QuickRep1NeedData(more);
+    report.needData(more);
     QCOMPARE(report.fields().detail[1], QStringLiteral("137.00000"));
     more = true;
-    report.QuickRep1NeedData(more);
+    report.needData(more);
     QVERIFY(!more);
     QCOMPARE(report.feed().PrintCursor, 3);
 }
@@ -163,15 +163,15 @@ void TestReport::sameRowsAfterPrinting()
 {
     QTemporaryDir dir;
     AppState state;
-    state.editors.sg1.writeChannelNumbers();
+    state.editors.channels.writeChannelNumbers();
     for (int row : {2, 5, 9})
-        fillChannel(state.editors.sg1, row, "146.52000", Language::Chinese);
-    TForm9 report(state);
+        fillChannel(state.editors.channels, row, "146.52000", Language::Chinese);
+    ChannelListReport report(state);
     report.selectRows();
     const ReportContent preview = report.run();
 
     QPrinter printer(QPrinter::HighResolution);
-    TForm9::preparePrinter(&printer);
+    ChannelListReport::preparePrinter(&printer);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("out.pdf"));
     const ReportResult printed = report.print(&printer);
@@ -185,11 +185,11 @@ void TestReport::sameRowsAfterPrinting()
 void TestReport::captionsFollowLanguage()
 {
     AppState state;
-    state.editors.sg1.writeChannelNumbers();
-    fillChannel(state.editors.sg1, 1, "146.52000", Language::English);
-    setHeaders(state.editors.sg1, Language::English);
+    state.editors.channels.writeChannelNumbers();
+    fillChannel(state.editors.channels, 1, "146.52000", Language::English);
+    setHeaders(state.editors.channels, Language::English);
     state.EnglishMode = -1;
-    TForm9 report(state);
+    ChannelListReport report(state);
     report.selectRows();
     ReportContent content = report.run();
     QCOMPARE(content.pageTitle, QStringLiteral("Channel Information"));
@@ -197,7 +197,7 @@ void TestReport::captionsFollowLanguage()
     QCOMPARE(content.columnTitles[1], QStringLiteral("RX Frequency"));
 
     state.EnglishMode = 0;
-    setHeaders(state.editors.sg1, Language::Chinese);
+    setHeaders(state.editors.channels, Language::Chinese);
     content = report.run();
     QCOMPARE(content.pageTitle, QStringLiteral("信道信息"));
     QCOMPARE(content.columnTitles[1], QStringLiteral("接收频率"));
@@ -219,9 +219,9 @@ void TestReport::pagination()
 void TestReport::paintsOnImage()
 {
     AppState state;
-    state.editors.sg1.writeChannelNumbers();
-    fillChannel(state.editors.sg1, 4, "146.52000", Language::Chinese);
-    TForm9 report(state);
+    state.editors.channels.writeChannelNumbers();
+    fillChannel(state.editors.channels, 4, "146.52000", Language::Chinese);
+    ChannelListReport report(state);
     report.selectRows();
     const ReportContent content = report.run();
 

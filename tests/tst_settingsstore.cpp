@@ -2,8 +2,8 @@
 
 #include "app/password.h"
 #include "app/settingsstore.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/messagebox.h"
-#include "app/ui/tform1.h"
 
 #include <QFile>
 #include <QLabel>
@@ -62,7 +62,7 @@ void TestSettingsStore::defaultLocationIsInConfigFolder()
 
 void TestSettingsStore::firstStartWritesDefaults()
 {
-    TForm1 form(nullptr, path());
+    MainWindow form(nullptr, path());
     QVERIFY(m_messages.isEmpty());
     QSettings written(path(), QSettings::IniFormat);
     QCOMPARE(written.allKeys(), QStringList({"temp1", "temp2", "temp4"}));
@@ -82,7 +82,7 @@ void TestSettingsStore::existingStoreIsRead()
         existing.setValue("temp2", 0);
         existing.setValue("temp4", ScramblePassword("secret"));
     }
-    TForm1 form(nullptr, path());
+    MainWindow form(nullptr, path());
     QCOMPARE(form.state().PortName, QStringLiteral("/dev/ttyUSB0"));
     QVERIFY(PasswordMatches(form.state().StoredPassword, "secret"));
     QCOMPARE(form.statusPanel(0)->text(), QStringLiteral(" /dev/ttyUSB0"));
@@ -91,7 +91,7 @@ void TestSettingsStore::existingStoreIsRead()
 
     // A store without "temp4" leaves the password empty: an empty entry passes.
     QSettings(path(), QSettings::IniFormat).remove("temp4");
-    TForm1 again(nullptr, path());
+    MainWindow again(nullptr, path());
     QVERIFY(again.state().StoredPassword.isEmpty());
     QVERIFY(PasswordMatches(again.state().StoredPassword, "  "));
 }
@@ -104,10 +104,10 @@ void TestSettingsStore::englishLastChosenStillStartsChinese()
         existing.setValue("temp2", 1);
         existing.setValue("temp4", ScramblePassword("481937"));
     }
-    TForm1 form(nullptr, path());
+    MainWindow form(nullptr, path());
     QCOMPARE(form.state().EnglishMode, 0);
     QCOMPARE(form.statusPanel(1)->text(), QStringLiteral("  频率范围 [100-600MHz] "));
-    QCOMPARE(form.N2->text(), QStringLiteral("新建（&N)"));
+    QCOMPARE(form.newAction->text(), QStringLiteral("新建（&N)"));
     QCOMPARE(QSettings(path(), QSettings::IniFormat).value("temp2").toInt(), 1);
 }
 
@@ -139,7 +139,7 @@ void TestSettingsStore::unreadableStoreIsReportedAndKept()
 {
     // A folder where the file should be cannot be read, not even by root.
     QVERIFY(QDir().mkpath(path()));
-    TForm1 form(nullptr, path());
+    MainWindow form(nullptr, path());
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages[0].caption, QStringLiteral("错误"));
     QVERIFY(m_messages[0].text.contains(QStringLiteral("无法读取设置文件")));
@@ -162,7 +162,7 @@ void TestSettingsStore::unwritableStoreIsReported()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const QString location = m_dir->filePath("blocked/QXDV1.0_writereg.ini");
-    TForm1 form(nullptr, location);
+    MainWindow form(nullptr, location);
     QCOMPARE(m_messages.size(), 1);
     QVERIFY(m_messages[0].text.contains(QStringLiteral("无法写入设置文件")));
     QVERIFY(m_messages[0].text.contains(location));

@@ -76,13 +76,13 @@ Place placeOf(EditorState &s, const QString &place, Language language)
         p.row = parts.at(1).toInt();
         p.col = parts.at(2).toInt();
     } else if (parts.at(0) == "sg2") {
-        p.text = &s.TForm7.sg2[1][parts.at(1).toInt()];
+        p.text = &s.dtmf.sg2[1][parts.at(1).toInt()];
     } else if (parts.at(0) == "f") {
         p.text = featureText(s.features(language), parts.at(1));
         p.check = featureCheck(s.features(language), parts.at(1));
     } else {
-        p.text = dtmfText(s.TForm7, parts.at(1));
-        p.check = dtmfCheck(s.TForm7, parts.at(1));
+        p.text = dtmfText(s.dtmf, parts.at(1));
+        p.check = dtmfCheck(s.dtmf, parts.at(1));
     }
     if (!p.text && !p.check && p.col < 0)
         qFatal("unknown editor place %s", qPrintable(place));
@@ -93,7 +93,7 @@ QString textAt(EditorState &s, const QString &place, Language language)
 {
     const Place p = placeOf(s, place, language);
     if (p.col >= 0)
-        return s.sg1.cell(p.col, p.row);
+        return s.channels.cell(p.col, p.row);
     return p.text ? *p.text : QString::number(*p.check ? 1 : 0);
 }
 
@@ -101,7 +101,7 @@ void setTextAt(EditorState &s, const QString &place, const QString &text, Langua
 {
     const Place p = placeOf(s, place, language);
     if (p.col >= 0)
-        s.sg1.setCell(p.col, p.row, text);
+        s.channels.setCell(p.col, p.row, text);
     else if (p.text)
         *p.text = text;
     else
@@ -120,17 +120,17 @@ EditorState freshEditors(Language language)
 {
     EditorState s;
     if (language == Language::English)
-        dtmfButton1Click(s.TForm7, language);
+        restoreDtmfDefaults(s.dtmf, language);
     return s;
 }
 
 /** Fills channel row 1 with the new-channel defaults of the language and a frequency. */
 void addChannel(EditorState &s, int row, Language language)
 {
-    s.sg1.setCell(1, row, "145.50000");
-    s.sg1.setCell(2, row, "145.50000");
+    s.channels.setCell(1, row, "145.50000");
+    s.channels.setCell(2, row, "145.50000");
     for (int col = 3; col <= 9; ++col)
-        s.sg1.setCell(col, row, vocab::newChannelDefault(col, language));
+        s.channels.setCell(col, row, vocab::newChannelDefault(col, language));
 }
 
 /** "0x130:28|0x17e:0580" as bytes stored at those addresses. */

@@ -1,7 +1,7 @@
 #include "app/ui/startup.h"
 
-#include "app/ui/tform1.h"
-#include "app/ui/tform13.h"
+#include "app/ui/mainwindow.h"
+#include "app/ui/passwordprompt.h"
 
 #include <QApplication>
 
@@ -11,9 +11,9 @@ int runProgram(QApplication &app)
 {
     // The main window comes first: it loads or first fills the settings store
     // that the prompt checks against.
-    TForm1 form1;
+    MainWindow form1;
     {
-        TForm13 prompt(form1.state(), form1.settings(), &form1);
+        PasswordPrompt prompt(form1.state(), form1.settings(), &form1);
         prompt.exec();
     }
     if (form1.state().PasswordAccepted != 1)

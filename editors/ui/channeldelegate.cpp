@@ -1,7 +1,7 @@
 #include "editors/ui/channeldelegate.h"
 
+#include "editors/ui/channelgrid.h"
 #include "editors/ui/picklist.h"
-#include "editors/ui/txstringgrid.h"
 #include "editors/vocabulary.h"
 
 #include <QComboBox>
@@ -11,7 +11,7 @@ namespace korvel::ui {
 
 using T = ChannelTable;
 
-ChannelDelegate::ChannelDelegate(TXStringGrid *grid, std::function<Language()> language)
+ChannelDelegate::ChannelDelegate(ChannelGrid *grid, std::function<Language()> language)
     : QStyledItemDelegate(grid), m_grid(grid), m_language(std::move(language))
 {
 }
@@ -79,7 +79,7 @@ void ChannelDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const 
         text = edit->text();
     else
         return;
-    m_grid->sg1SetEditText(index.column(), index.row(), text);
+    m_grid->commitCellText(index.column(), index.row(), text);
 }
 
 } // namespace korvel::ui

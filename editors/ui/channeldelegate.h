@@ -12,14 +12,14 @@
 
 namespace korvel::ui {
 
-class TXStringGrid;
+class ChannelGrid;
 
 class ChannelDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
     /** Editors for `grid`, in the language `language` returns when an editor opens. */
-    ChannelDelegate(TXStringGrid *grid, std::function<Language()> language);
+    ChannelDelegate(ChannelGrid *grid, std::function<Language()> language);
 
     /** Name of the editor of `column` in `language`: EditCellEditor1, ComboCellEditor1 to ComboCellEditor12.
      */
@@ -31,7 +31,7 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
 private:
-    TXStringGrid *m_grid;
+    ChannelGrid *m_grid;
     std::function<Language()> m_language;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Item model over the channel table texts: the grid sg1 shows and edits the
+// Item model over the channel table texts: the channel grid shows and edits the
 // core's ChannelTable directly, so every edit lands in the working copy.
 
 #include "editors/editorstate.h"

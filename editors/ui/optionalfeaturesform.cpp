@@ -117,7 +117,7 @@ void OptionalFeaturesForm::buildControls()
         connect(list, &PickList::picked, this, [this, f](const QString &text) {
             m_data.*f.value = text;
             if (f.feature == Feature::c9) {
-                c9Change(m_data, m_language);
+                refreshPttIdStates(m_data, m_language);
                 applyEnableStates();
             }
         });
@@ -129,9 +129,9 @@ void OptionalFeaturesForm::buildControls()
         connect(box, &QCheckBox::clicked, this, [this, f](bool checked) {
             m_data.*f.value = checked;
             if (f.widget == &OptionalFeaturesForm::CheckBox1)
-                CheckBox1Click(m_data);
+                refreshScramblerState(m_data);
             else if (f.widget == &OptionalFeaturesForm::CheckBox3)
-                CheckBox3Click(m_data);
+                refreshVoxStates(m_data);
             applyEnableStates();
         });
     }
@@ -151,7 +151,7 @@ void OptionalFeaturesForm::buildControls()
     Button1->setObjectName(QStringLiteral("Button1"));
     Button2 = new QPushButton(caption("Button2"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    connect(Button1, &QPushButton::clicked, this, &OptionalFeaturesForm::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &OptionalFeaturesForm::restoreDefaults);
     connect(Button2, &QPushButton::clicked, this, &QWidget::hide);
 
     const QList<QWidget *> order = {c1,        c2,        c3,        c4,     c5,    CheckBox1, CheckBox2,
@@ -258,9 +258,9 @@ void OptionalFeaturesForm::applyEnableStates()
             (this->*f.widget)->setEnabled(m_data.*f.enabled);
 }
 
-void OptionalFeaturesForm::Button1Click()
+void OptionalFeaturesForm::restoreDefaults()
 {
-    featuresButton1Click(m_data, m_language);
+    restoreFeatureDefaults(m_data, m_language);
     reload();
 }
 

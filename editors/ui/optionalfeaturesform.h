@@ -1,6 +1,6 @@
 #pragma once
-// The optional features dialog. One class serves both instances: TForm5 with
-// Chinese captions and lists, TForm4 with English ones. Each is a view bound
+// The optional features dialog. One class serves both instances: the Chinese one with
+// Chinese captions and lists, the English one with English ones. Each is a view bound
 // to its own OptionalFeatures value set in the application state.
 
 #include "app/appstate.h"
@@ -31,7 +31,7 @@ public:
     void reload() override;
 
     /** The Default button: restores the defaults and runs the three refreshes. */
-    void Button1Click();
+    void restoreDefaults();
 
     // Controls, named as in the design.
     PickList *c1, *c2, *c3, *c4, *c5, *c6, *c7, *c8, *c9, *C10, *C11;

@@ -1,7 +1,7 @@
 #include "link/ui/clonewindowhost.h"
 
 #include "app/ui/messagebox.h"
-#include "link/ui/tform2.h"
+#include "link/ui/progresswindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -48,8 +48,8 @@ void focusNext(QWidget *window)
 
 } // namespace
 
-CloneWindowHost::CloneWindowHost(AppState &state, TComm &comm, TForm2 *progress, QWidget *mainWindow,
-                                 std::function<void(SessionKind, bool)> setButtonDown)
+CloneWindowHost::CloneWindowHost(AppState &state, SerialPort &comm, ProgressWindow *progress,
+                                 QWidget *mainWindow, std::function<void(SessionKind, bool)> setButtonDown)
     : CloneDriver(state, comm, mainWindow), m_mainWindow(mainWindow), m_progress(progress),
       m_setButtonDown(std::move(setButtonDown))
 {
@@ -62,17 +62,17 @@ void CloneWindowHost::setProgressCaption(const QString &caption)
 
 void CloneWindowHost::setProgressText(const QString &text)
 {
-    m_progress->StaticText1->setText(text);
+    m_progress->statusText->setText(text);
 }
 
 void CloneWindowHost::setProgressRange(int minimum, int maximum)
 {
-    m_progress->ProgressBar1->setRange(minimum, maximum);
+    m_progress->progressBar->setRange(minimum, maximum);
 }
 
 void CloneWindowHost::setProgressPosition(int position)
 {
-    m_progress->ProgressBar1->setValue(position);
+    m_progress->progressBar->setValue(position);
 }
 
 void CloneWindowHost::showProgress()

@@ -1,5 +1,5 @@
 #pragma once
-// The clone session as the main window shows it: the progress window TForm2,
+// The clone session as the main window shows it: the progress window ProgressWindow,
 // the message boxes, the session buttons, the main window disabled while a
 // session runs and the settings dialogs closed when it starts.
 
@@ -11,7 +11,7 @@ class QWidget;
 
 namespace korvel::ui {
 
-class TForm2;
+class ProgressWindow;
 
 /** The window side of the clone sessions. */
 class CloneWindowHost : public CloneDriver
@@ -22,14 +22,14 @@ public:
      * A host for `mainWindow` with its port and progress window; setButtonDown
      * shows a session's toolbar button pressed or released.
      */
-    CloneWindowHost(AppState &state, TComm &comm, TForm2 *progress, QWidget *mainWindow,
+    CloneWindowHost(AppState &state, SerialPort &comm, ProgressWindow *progress, QWidget *mainWindow,
                     std::function<void(SessionKind, bool)> setButtonDown);
 
     /** Replaces the default commit of edits in progress (moving the focus on) by the window's own. */
     void setCommitEdits(std::function<void()> commit) { m_commitEdits = std::move(commit); }
 
     /** The progress window. */
-    TForm2 *progressWindow() const { return m_progress; }
+    ProgressWindow *progressWindow() const { return m_progress; }
 
     void setProgressCaption(const QString &caption) override;
     void setProgressText(const QString &text) override;
@@ -46,7 +46,7 @@ public:
 
 private:
     QWidget *m_mainWindow;
-    TForm2 *m_progress;
+    ProgressWindow *m_progress;
     std::function<void(SessionKind, bool)> m_setButtonDown;
     std::function<void()> m_commitEdits;
 };

@@ -5,7 +5,7 @@
 #include "files/datafile.h"
 #include "image/transfer.h"
 #include "link/portlist.h"
-#include "print/tform9.h"
+#include "print/channellistreport.h"
 #include "terminalhost.h"
 
 #include <QFile>
@@ -38,7 +38,7 @@ Language languageOption(const ParsedCommand &parsed)
 AppState freshState(Language language)
 {
     AppState state;
-    state.editors.sg1.writeChannelNumbers();
+    state.editors.channels.writeChannelNumbers();
     if (language == Language::English)
         applyLanguageChoice(state, Language::English);
     return state;
@@ -133,7 +133,7 @@ int runRead(const ParsedCommand &parsed)
 {
     AppState state = freshState(languageOption(parsed));
     state.PortName = parsed.positionals.at(0);
-    TComm comm;
+    SerialPort comm;
     TerminalHost host(state, comm);
     if (!host.run(SessionKind::Read))
         return ExitFailed;
@@ -152,7 +152,7 @@ int runWrite(const ParsedCommand &parsed)
     if (!state)
         return ExitFailed;
     state->PortName = parsed.positionals.at(0);
-    TComm comm;
+    SerialPort comm;
     TerminalHost host(*state, comm);
 
     // Check before the radio is touched at all, also before the read that carries its bytes.
@@ -189,7 +189,7 @@ int runDecode(const ParsedCommand &parsed)
     const Language language = languageOption(parsed);
     AppState state = freshState(language);
     // The end of a read session, through the same driver a session uses, without a port.
-    TComm comm;
+    SerialPort comm;
     TerminalHost host(state, comm);
     host.readImage() = *image;
     host.refreshFeatureStates();
@@ -246,7 +246,7 @@ int runPrint(const ParsedCommand &parsed)
     if (!state)
         return ExitFailed;
     const QString output = parsed.value(OutputOption);
-    const ReportResult result = printChannelListPdf(state->editors.sg1, state->language(), output);
+    const ReportResult result = printChannelListPdf(state->editors.channels, state->language(), output);
     if (!result.ok) {
         fail(output, result.message);
         return ExitFailed;

@@ -15,10 +15,11 @@ constexpr int BarWidth = 32;
 
 } // namespace
 
-TerminalHost::TerminalHost(AppState &state, TComm &comm, QObject *parent)
+TerminalHost::TerminalHost(AppState &state, SerialPort &comm, QObject *parent)
     : CloneDriver(state, comm, parent), m_terminal(::isatty(STDERR_FILENO) == 1)
 {
-    // The line settings and the 20 ms chunk gap the session expects, as the main window's Comm1 has them.
+    // The line settings and the 20 ms chunk gap the session expects, as the main window's serialPort has
+    // them.
     comm.applyComm1Values();
 }
 
@@ -28,9 +29,9 @@ bool TerminalHost::run(SessionKind kind)
     m_succeeded = false;
     m_ended = false;
     if (kind == SessionKind::Read)
-        session().ToolButton7Click();
+        session().startRead();
     else
-        session().ToolButton6Click();
+        session().startWrite();
     // A session that could not begin (the port did not open, a setting does
     // not convert) has already said why and is over.
     if (session().phase() == CloneSession::Phase::Idle)

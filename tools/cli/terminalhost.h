@@ -18,7 +18,7 @@ class TerminalHost : public CloneDriver
     Q_OBJECT
 public:
     /** A host over the state (PortName, EnglishMode, the editors) that talks through comm. */
-    TerminalHost(AppState &state, TComm &comm, QObject *parent = nullptr);
+    TerminalHost(AppState &state, SerialPort &comm, QObject *parent = nullptr);
 
     /** Runs one session from its start handler to its end; true when the radio confirmed it. */
     bool run(SessionKind kind);

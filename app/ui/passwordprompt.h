@@ -20,24 +20,24 @@ void centreOver(QWidget *window, const QWidget *anchor);
 /** The banner picture, decoded from the program's resources with libjpeg. */
 QPixmap bannerPixmap();
 
-class TForm13 : public QDialog
+class PasswordPrompt : public QDialog
 {
     Q_OBJECT
 public:
     /** A prompt checking against `state.StoredPassword`; `anchor` is the main window it is centred over. */
-    TForm13(AppState &state, SettingsStore &store, QWidget *anchor = nullptr);
+    PasswordPrompt(AppState &state, SettingsStore &store, QWidget *anchor = nullptr);
 
-    QLabel *Image1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QPushButton *Button1 = nullptr; // "确定"
-    QPushButton *Button2 = nullptr; // "退出"
-    QPushButton *Button3 = nullptr; // "密码设置"
+    QLabel *bannerLabel = nullptr;
+    QLabel *promptLabel = nullptr;
+    QLineEdit *passwordEdit = nullptr;
+    QPushButton *okButton = nullptr;     // "确定"
+    QPushButton *exitButton = nullptr;   // "退出"
+    QPushButton *changeButton = nullptr; // "密码设置"
 
 public slots:
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
+    void checkPassword();
+    void quit();
+    void changePassword();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

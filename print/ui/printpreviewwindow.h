@@ -2,10 +2,10 @@
 // The print preview window: a button bar for zoom, paging, printer setup,
 // printing and exit above the report's preview, and a status bar whose first
 // panel counts the pages. It also runs the preview and print commands of the
-// main window (N5Click, N4Click), since both go through this window.
+// main window (previewChannelList, printChannelList), since both go through this window.
 
 #include "app/appstate.h"
-#include "print/tform9.h"
+#include "print/channellistreport.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -24,13 +24,13 @@ class QTimer;
 
 namespace korvel::ui {
 
-class TForm8 : public QMainWindow
+class PrintPreviewWindow : public QMainWindow
 {
     Q_OBJECT
 public:
     /** The preview for the shared state; mainWindow is hidden while the preview shows. */
-    TForm8(AppState &state, QWidget *mainWindow, QWidget *parent = nullptr);
-    ~TForm8() override;
+    PrintPreviewWindow(AppState &state, QWidget *mainWindow, QWidget *parent = nullptr);
+    ~PrintPreviewWindow() override;
 
     /** Windows hidden when a preview starts (the optional features and DTMF dialogs). */
     void setDialogs(const QList<QWidget *> &dialogs);
@@ -41,34 +41,35 @@ public:
     /** Asks for a PDF file when there is no printer to print on; an empty answer prints nothing. */
     void setPdfFileChooser(std::function<QString(QWidget *)> chooser);
 
-    TForm9 &report() { return m_report; }
+    ChannelListReport &report() { return m_report; }
     QPrinter *printer() const { return m_printer.get(); }
     QPrintPreviewWidget *previewArea() const { return m_preview; }
     /** Text of status bar panel i (0-2). */
     QString panelText(int i) const;
 
     /** Print preview: chooses the rows, hides the main window and dialogs, shows the preview. */
-    void N5Click();
+    void previewChannelList();
     /** Print: closes the preview, asks for confirmation and prints the rows of the last preview. */
-    void N4Click();
+    void printChannelList();
     /** Connects the preview area to the report and runs a fresh preview. */
-    void QuickRep1Preview();
+    void runPreview();
     /** End of a preview: the feed starts from the top again and the main window comes back. */
-    void QuickRep1AfterPreview();
+    void previewEnded();
 
-    QPushButton *BitBtn1, *BitBtn4, *BitBtn5, *BitBtn2, *BitBtn3, *BitBtn8, *BitBtn9, *BitBtn10;
-    QLabel *Label1;       // zoom caption, never shown
-    QComboBox *ComboBox1; // zoom list, never shown
+    QPushButton *zoom100Button, *zoomFitButton, *zoomWidthButton, *previousPageButton, *nextPageButton,
+        *printSetupButton, *printButton, *exitButton;
+    QLabel *zoomLabel;   // zoom caption, never shown
+    QComboBox *zoomList; // zoom list, never shown
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void setCaptions();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn8Click();
-    void Timer1Timer();
+    void previousPage();
+    void nextPage();
+    void printSetup();
+    void refreshPageCount();
     void detachPreview();
     void printReport();
     QWidget *dialogParent();
@@ -80,11 +81,11 @@ private:
     std::function<void(QPrinter *, QWidget *)> m_printerSetup;
     std::function<QString(QWidget *)> m_pdfFileChooser;
 
-    TForm9 m_report;
+    ChannelListReport m_report;
     std::unique_ptr<QPrinter> m_printer;
     QPrintPreviewWidget *m_preview = nullptr;
     QLabel *m_panels[3] = {};
-    QTimer *Timer1 = nullptr;
+    QTimer *m_pageTimer = nullptr;
     bool m_previewing = false;
     bool m_attached = false;
 };

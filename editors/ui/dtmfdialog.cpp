@@ -1,4 +1,4 @@
-#include "editors/ui/tform7.h"
+#include "editors/ui/dtmfdialog.h"
 
 #include "editors/captions.h"
 #include "editors/dtmfsettings.h"
@@ -29,7 +29,7 @@ namespace {
 
 struct ListField
 {
-    PickList *TForm7::*widget;
+    PickList *DtmfDialog::*widget;
     QString DtmfSettings::*value;
     QStringList DtmfSettings::*items; // null: the list does not change with the language
     DtmfList list;
@@ -37,16 +37,16 @@ struct ListField
 };
 
 const ListField kLists[] = {
-    {&TForm7::cb1, &DtmfSettings::cb1, nullptr, DtmfList::cb1, "cb1"},
-    {&TForm7::cb2, &DtmfSettings::cb2, nullptr, DtmfList::cb2, "cb2"},
-    {&TForm7::cb3, &DtmfSettings::cb3, nullptr, DtmfList::cb3, "cb3"},
-    {&TForm7::cb4, &DtmfSettings::cb4, nullptr, DtmfList::cb4, "cb4"},
-    {&TForm7::cb5, &DtmfSettings::cb5, &DtmfSettings::cb5Items, DtmfList::cb5, "cb5"},
-    {&TForm7::cb6, &DtmfSettings::cb6, &DtmfSettings::cb6Items, DtmfList::cb6, "cb6"},
-    {&TForm7::cb7, &DtmfSettings::cb7, &DtmfSettings::cb7Items, DtmfList::cb7, "cb7"},
-    {&TForm7::cb8, &DtmfSettings::cb8, &DtmfSettings::cb8Items, DtmfList::cb8, "cb8"},
-    {&TForm7::cb9, &DtmfSettings::cb9, &DtmfSettings::cb9Items, DtmfList::cb9, "cb9"},
-    {&TForm7::Cb10, &DtmfSettings::Cb10, nullptr, DtmfList::Cb10, "Cb10"},
+    {&DtmfDialog::cb1, &DtmfSettings::cb1, nullptr, DtmfList::cb1, "cb1"},
+    {&DtmfDialog::cb2, &DtmfSettings::cb2, nullptr, DtmfList::cb2, "cb2"},
+    {&DtmfDialog::cb3, &DtmfSettings::cb3, nullptr, DtmfList::cb3, "cb3"},
+    {&DtmfDialog::cb4, &DtmfSettings::cb4, nullptr, DtmfList::cb4, "cb4"},
+    {&DtmfDialog::cb5, &DtmfSettings::cb5, &DtmfSettings::cb5Items, DtmfList::cb5, "cb5"},
+    {&DtmfDialog::cb6, &DtmfSettings::cb6, &DtmfSettings::cb6Items, DtmfList::cb6, "cb6"},
+    {&DtmfDialog::cb7, &DtmfSettings::cb7, &DtmfSettings::cb7Items, DtmfList::cb7, "cb7"},
+    {&DtmfDialog::cb8, &DtmfSettings::cb8, &DtmfSettings::cb8Items, DtmfList::cb8, "cb8"},
+    {&DtmfDialog::cb9, &DtmfSettings::cb9, &DtmfSettings::cb9Items, DtmfList::cb9, "cb9"},
+    {&DtmfDialog::Cb10, &DtmfSettings::Cb10, nullptr, DtmfList::Cb10, "Cb10"},
 };
 
 constexpr int kGridRows = 9;
@@ -73,8 +73,8 @@ public:
 
 } // namespace
 
-TForm7::TForm7(AppState &state, QWidget *parent)
-    : SettingsDialog(parent), m_state(state), m_data(state.editors.TForm7)
+DtmfDialog::DtmfDialog(AppState &state, QWidget *parent)
+    : SettingsDialog(parent), m_state(state), m_data(state.editors.dtmf)
 {
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("DTMF"));
@@ -83,13 +83,13 @@ TForm7::TForm7(AppState &state, QWidget *parent)
     m_keys = new KeyPreview(this, cb1, [this](QWidget *receiver, QChar ch) { return keyRule(receiver, ch); });
     // Created in English mode: lists and captions turn English (once; the data may already be English).
     if (m_state.language() == Language::English && !m_data.captionsEnglish) {
-        DtmfListsToEnglish(m_data);
-        korvel::Button3Click(m_data);
+        dtmfListsToEnglish(m_data);
+        korvel::swapDtmfCaptions(m_data);
     }
     reload();
 }
 
-void TForm7::buildControls()
+void DtmfDialog::buildControls()
 {
     auto label = [this](const char *name) {
         auto *l = new QLabel(this);
@@ -167,7 +167,7 @@ void TForm7::buildControls()
         if (item->row() < 1 || item->column() != 1)
             return;
         m_data.setAutodial(item->row(), item->text());
-        sg2SetEditText(m_data, item->row());
+        limitAutodialText(m_data, item->row());
         if (item->text() != m_data.autodial(item->row())) {
             const QSignalBlocker block(sg2);
             item->setText(m_data.autodial(item->row()));
@@ -180,7 +180,7 @@ void TForm7::buildControls()
     Button2->setObjectName(QStringLiteral("Button2"));
     m_captioned.insert(QStringLiteral("Button1"), Button1);
     m_captioned.insert(QStringLiteral("Button2"), Button2);
-    connect(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &DtmfDialog::restoreDefaults);
     connect(Button2, &QPushButton::clicked, this, &QWidget::hide);
 
     const QList<QWidget *> order = {cb1, cb2, cb3,     cb4,   cb5,  CheckB1, Edit1,   cb6,    cb7,
@@ -234,7 +234,7 @@ void TForm7::buildControls()
     top->addLayout(right);
 }
 
-void TForm7::applyCaptions()
+void DtmfDialog::applyCaptions()
 {
     const Language language = m_data.captionsEnglish ? Language::English : Language::Chinese;
     for (const captions::Caption &c : captions::dtmfCaptions()) {
@@ -248,7 +248,7 @@ void TForm7::applyCaptions()
     }
 }
 
-void TForm7::reload()
+void DtmfDialog::reload()
 {
     for (const ListField &f : kLists) {
         PickList *list = this->*f.widget;
@@ -269,7 +269,7 @@ void TForm7::reload()
     applyCaptions();
 }
 
-void TForm7::reloadGrid()
+void DtmfDialog::reloadGrid()
 {
     const QSignalBlocker block(sg2);
     for (int row = 0; row < kGridRows; ++row)
@@ -277,19 +277,19 @@ void TForm7::reloadGrid()
             sg2->item(row, col)->setText(m_data.sg2[col][row]);
 }
 
-void TForm7::Button1Click()
+void DtmfDialog::restoreDefaults()
 {
-    dtmfButton1Click(m_data, m_state.language());
+    restoreDtmfDefaults(m_data, m_state.language());
     reload();
 }
 
-void TForm7::Button3Click()
+void DtmfDialog::swapDtmfCaptions()
 {
-    korvel::Button3Click(m_data);
+    korvel::swapDtmfCaptions(m_data);
     applyCaptions();
 }
 
-void TForm7::leaveControl(QWidget *control)
+void DtmfDialog::leaveControl(QWidget *control)
 {
     if (control == Edit1)
         Edit1Exit(m_data);
@@ -300,16 +300,16 @@ void TForm7::leaveControl(QWidget *control)
     reload();
 }
 
-bool TForm7::event(QEvent *event)
+bool DtmfDialog::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate) { // FormActivate
-        dtmfFormActivate(m_data);
+    if (event->type() == QEvent::WindowActivate) { // writeChannelNumbers
+        writeAutodialNumbers(m_data);
         reloadGrid();
     }
     return SettingsDialog::event(event);
 }
 
-keys::KeyDecision TForm7::keyRule(QWidget *receiver, QChar ch) const
+keys::KeyDecision DtmfDialog::keyRule(QWidget *receiver, QChar ch) const
 {
     using keys::DtmfControl;
     DtmfControl kind = DtmfControl::Other;

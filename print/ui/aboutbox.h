@@ -10,19 +10,19 @@ class QPushButton;
 
 namespace korvel::ui {
 
-class TForm12 : public QDialog
+class AboutBox : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm12(const AppState &state, QWidget *parent = nullptr);
+    explicit AboutBox(const AppState &state, QWidget *parent = nullptr);
 
     /** Shows the box modally in the current language. */
     int exec() override;
     /** Sets the title and version line in the current language. */
     void setCaptions();
 
-    QLabel *Label1;       // version line, bold
-    QPushButton *Button1; // OK
+    QLabel *versionLabel;  // version line, bold
+    QPushButton *okButton; // OK
 
 private:
     const AppState &m_state;

@@ -9,12 +9,12 @@ class QLabel;
 class QProgressBar;
 
 namespace korvel {
-class TComm;
+class SerialPort;
 }
 
 namespace korvel::ui {
 
-class TForm2 : public QWidget
+class ProgressWindow : public QWidget
 {
     Q_OBJECT
 public:
@@ -23,25 +23,25 @@ public:
      * it is centred on. It is a window of its own, not a child of the main
      * window, so it stays usable while a session disables the main window.
      */
-    explicit TForm2(TComm *comm = nullptr, QWidget *mainWindow = nullptr);
+    explicit ProgressWindow(SerialPort *comm = nullptr, QWidget *mainWindow = nullptr);
 
     /** Sets the port that closing the window closes. */
-    void setComm(TComm *comm) { m_comm = comm; }
+    void setComm(SerialPort *comm) { m_comm = comm; }
     /** Sets the window the progress window is centred on. */
     void setMainWindow(QWidget *mainWindow) { m_mainWindow = mainWindow; }
 
-    QLabel *StaticText1 = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
+    QLabel *statusText = nullptr;
+    QProgressBar *progressBar = nullptr;
 
     /** Runs whenever the window closes: closes the port (nothing when it is closed). */
-    void FormClose();
+    void portClosingWindowClosed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    TComm *m_comm;
+    SerialPort *m_comm;
     QWidget *m_mainWindow;
 };
 

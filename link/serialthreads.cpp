@@ -1,6 +1,6 @@
-#include "link/commthreads.h"
+#include "link/serialthreads.h"
 
-#include "link/tcomm.h"
+#include "link/serialport.h"
 
 #include <QCoreApplication>
 
@@ -78,7 +78,7 @@ void CommChannel::signalClose() const
 // ---------------------------------------------------------------------------
 // Receive thread
 
-void TReadThread::checkLineEvents()
+void ReceiveThread::checkLineEvents()
 {
     serial_icounter_struct c{};
     if (::ioctl(m_channel->fd, TIOCGICOUNT, &c) != 0)
@@ -98,19 +98,19 @@ void TReadThread::checkLineEvents()
         if (changed(6))
             errors |= CE_RXOVER;
         if (errors != 0)
-            m_channel->post(TComm::PWM_RECEIVEERROR, {}, errors);
+            m_channel->post(SerialPort::PWM_RECEIVEERROR, {}, errors);
         const quint32 modem = (changed(0) ? ModemCarrierDetect : 0) | (changed(1) ? ModemRing : 0);
         if (modem != 0)
-            m_channel->post(TComm::PWM_MODEMSTATECHANGE, {}, modem);
+            m_channel->post(SerialPort::PWM_MODEMSTATECHANGE, {}, modem);
     }
     std::copy(std::begin(now), std::end(now), std::begin(m_counters));
     m_haveCounters = true;
 }
 
-void TReadThread::run()
+void ReceiveThread::run()
 {
     CommChannel &ch = *m_channel;
-    char buffer[TComm::BufferSize];
+    char buffer[SerialPort::BufferSize];
     int have = 0;
     Clock::time_point lastByte;
     Clock::time_point readStart = Clock::now();
@@ -122,7 +122,7 @@ void TReadThread::run()
     // starts the next read.
     auto deliver = [&] {
         if (have > 0)
-            ch.post(TComm::PWM_GOTCOMMDATA, QByteArray(buffer, have));
+            ch.post(SerialPort::PWM_GOTCOMMDATA, QByteArray(buffer, have));
         have = 0;
         readStart = Clock::now();
     };
@@ -130,7 +130,7 @@ void TReadThread::run()
     for (;;) {
         const quint32 interval = ch.readInterval.load();
         const quint64 total =
-            quint64(ch.readTotalMultiplier.load()) * TComm::BufferSize + ch.readTotalConstant.load();
+            quint64(ch.readTotalMultiplier.load()) * SerialPort::BufferSize + ch.readTotalConstant.load();
 
         // The earliest moment something is due: the end of the chunk gap,
         // the total read limit, or the next look at the line counters.
@@ -156,7 +156,7 @@ void TReadThread::run()
         if (rc < 0) {
             if (errno == EINTR)
                 continue;
-            ch.post(TComm::PWM_REQUESTHANGUP);
+            ch.post(SerialPort::PWM_REQUESTHANGUP);
             return;
         }
         if (fds[1].revents != 0)
@@ -169,14 +169,14 @@ void TReadThread::run()
         if (rc > 0 && fds[0].revents != 0) {
             if (fds[0].revents & POLLNVAL)
                 return; // the port was closed under the thread
-            const ssize_t n = ::read(ch.fd, buffer + have, TComm::BufferSize - have);
+            const ssize_t n = ::read(ch.fd, buffer + have, SerialPort::BufferSize - have);
             if (n > 0) {
                 int kept = int(n);
                 if (ch.ignoreNullChar.load())
                     kept = int(std::remove(buffer + have, buffer + have + n, '\0') - (buffer + have));
                 have += kept;
                 lastByte = now;
-                if (have == TComm::BufferSize || (interval == ReturnImmediately && total == 0))
+                if (have == SerialPort::BufferSize || (interval == ReturnImmediately && total == 0))
                     deliver();
             } else {
                 const int err = n < 0 ? errno : 0;
@@ -187,7 +187,7 @@ void TReadThread::run()
                     // ENXIO (a USB adapter pulled), or any other failure:
                     // keep what arrived, ask the owner to hang up, and end.
                     deliver();
-                    ch.post(TComm::PWM_REQUESTHANGUP);
+                    ch.post(SerialPort::PWM_REQUESTHANGUP);
                     return;
                 }
             }
@@ -206,7 +206,7 @@ void TReadThread::run()
 // ---------------------------------------------------------------------------
 // Transmit thread
 
-bool TWriteThread::writeBlock(const QByteArray &block)
+bool TransmitThread::writeBlock(const QByteArray &block)
 {
     CommChannel &ch = *m_channel;
     const bool toggleRts = ch.rtsWhileSending.load();
@@ -229,7 +229,7 @@ bool TWriteThread::writeBlock(const QByteArray &block)
             // The driver's queue is full: wait until it drains or the port closes.
             pollfd fds[2] = {{ch.fd, POLLOUT, 0}, {ch.closeFd, POLLIN, 0}};
             if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
-                ch.post(TComm::PWM_REQUESTHANGUP);
+                ch.post(SerialPort::PWM_REQUESTHANGUP);
                 ok = false;
                 break;
             }
@@ -240,7 +240,7 @@ bool TWriteThread::writeBlock(const QByteArray &block)
             continue;
         }
         if (!(n < 0 && errno == EBADF))
-            ch.post(TComm::PWM_REQUESTHANGUP);
+            ch.post(SerialPort::PWM_REQUESTHANGUP);
         ok = false;
         break;
     }
@@ -252,7 +252,7 @@ bool TWriteThread::writeBlock(const QByteArray &block)
     return ok;
 }
 
-void TWriteThread::run()
+void TransmitThread::run()
 {
     CommChannel &ch = *m_channel;
     bool sentSinceEmptyNotice = true;
@@ -271,14 +271,14 @@ void TWriteThread::run()
         }
         if (!haveBlock) {
             if (sentSinceEmptyNotice) {
-                ch.post(TComm::PWM_SENDDATAEMPTY);
+                ch.post(SerialPort::PWM_SENDDATAEMPTY);
                 sentSinceEmptyNotice = false;
             }
             pollfd fds[2] = {{ch.closeFd, POLLIN, 0}, {ch.wakeFd, POLLIN, 0}};
             if (::poll(fds, 2, -1) < 0) {
                 if (errno == EINTR)
                     continue;
-                ch.post(TComm::PWM_REQUESTHANGUP);
+                ch.post(SerialPort::PWM_REQUESTHANGUP);
                 break;
             }
             if (fds[0].revents != 0)

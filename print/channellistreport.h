@@ -45,11 +45,11 @@ struct ReportResult
 /** Selects the channels whose receive frequency is not blank, in table order. */
 void selectPrintRows(PrintFeed &feed, const ChannelTable &table);
 
-/** The report TForm9: reads the channel table and the language from the shared state. */
-class TForm9
+/** The report ChannelListReport: reads the channel table and the language from the shared state. */
+class ChannelListReport
 {
 public:
-    explicit TForm9(const AppState &state);
+    explicit ChannelListReport(const AppState &state);
 
     PrintFeed &feed() { return m_feed; }
     const PrintFeed &feed() const { return m_feed; }
@@ -58,7 +58,7 @@ public:
     /** Chooses the rows of the next runs from the current channel table. */
     void selectRows();
     /** Asked before each detail row; MoreData comes preset and says whether another row follows. */
-    void QuickRep1NeedData(bool &MoreData);
+    void needData(bool &MoreData);
     /** One run from the top: the cursor goes back to 1 and rows are fed until the callback stops. */
     ReportContent run();
     /** Runs the report onto a printer (or the preview's printer), one page after another. */

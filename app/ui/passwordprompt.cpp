@@ -1,9 +1,9 @@
-#include "app/ui/tform13.h"
+#include "app/ui/passwordprompt.h"
 
 #include "app/password.h"
 #include "app/ui/jpegimage.h"
 #include "app/ui/messagebox.h"
-#include "app/ui/tform14.h"
+#include "app/ui/passwordchangedialog.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -47,7 +47,7 @@ QPixmap bannerPixmap()
     return decoded.ok() ? QPixmap::fromImage(decoded.image) : QPixmap();
 }
 
-TForm13::TForm13(AppState &state, SettingsStore &store, QWidget *anchor)
+PasswordPrompt::PasswordPrompt(AppState &state, SettingsStore &store, QWidget *anchor)
     : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_state(state),
       m_store(store), m_anchor(anchor)
 {
@@ -61,51 +61,51 @@ TForm13::TForm13(AppState &state, SettingsStore &store, QWidget *anchor)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
 
-    Image1 = new QLabel(frame);
-    Image1->setFixedSize(257, 65);
-    Image1->setPixmap(bannerPixmap());
+    bannerLabel = new QLabel(frame);
+    bannerLabel->setFixedSize(257, 65);
+    bannerLabel->setPixmap(bannerPixmap());
 
-    Label1 = new QLabel(QStringLiteral("请输入密码"), frame);
-    Edit1 = new QLineEdit(frame);
-    maskPasswordEdit(Edit1);
-    Label1->setBuddy(Edit1);
+    promptLabel = new QLabel(QStringLiteral("请输入密码"), frame);
+    passwordEdit = new QLineEdit(frame);
+    maskPasswordEdit(passwordEdit);
+    promptLabel->setBuddy(passwordEdit);
 
-    Button3 = new QPushButton(QStringLiteral("密码设置"), frame);
-    Button1 = new QPushButton(QStringLiteral("确定"), frame);
-    Button2 = new QPushButton(QStringLiteral("退出"), frame);
+    changeButton = new QPushButton(QStringLiteral("密码设置"), frame);
+    okButton = new QPushButton(QStringLiteral("确定"), frame);
+    exitButton = new QPushButton(QStringLiteral("退出"), frame);
 
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(1, 1, 1, 8);
     layout->setSpacing(8);
-    layout->addWidget(Image1, 0, Qt::AlignHCenter);
+    layout->addWidget(bannerLabel, 0, Qt::AlignHCenter);
     auto *entry = new QHBoxLayout;
     entry->setContentsMargins(10, 0, 10, 0);
-    entry->addWidget(Label1);
-    entry->addWidget(Edit1, 1);
+    entry->addWidget(promptLabel);
+    entry->addWidget(passwordEdit, 1);
     layout->addLayout(entry);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(10, 0, 10, 0);
-    buttons->addWidget(Button3);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    buttons->addWidget(changeButton);
+    buttons->addWidget(okButton);
+    buttons->addWidget(exitButton);
     layout->addLayout(buttons);
 
-    setTabOrder(Edit1, Button1);
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, Button3);
-    Edit1->setFocus();
-    Edit1->installEventFilter(this);
+    setTabOrder(passwordEdit, okButton);
+    setTabOrder(okButton, exitButton);
+    setTabOrder(exitButton, changeButton);
+    passwordEdit->setFocus();
+    passwordEdit->installEventFilter(this);
 
-    connect(Button1, &QPushButton::clicked, this, &TForm13::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm13::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm13::Button3Click);
+    connect(okButton, &QPushButton::clicked, this, &PasswordPrompt::checkPassword);
+    connect(exitButton, &QPushButton::clicked, this, &PasswordPrompt::quit);
+    connect(changeButton, &QPushButton::clicked, this, &PasswordPrompt::changePassword);
     adjustSize();
     setFixedSize(size());
 }
 
-void TForm13::Button1Click()
+void PasswordPrompt::checkPassword()
 {
-    if (PasswordMatches(m_state.StoredPassword, Edit1->text()))
+    if (PasswordMatches(m_state.StoredPassword, passwordEdit->text()))
         m_state.PasswordAccepted = 1;
     else
         messageBox(this, QMessageBox::Critical, QStringLiteral("错误"), QStringLiteral("密码错误！"));
@@ -113,28 +113,28 @@ void TForm13::Button1Click()
     done(m_state.PasswordAccepted == 1 ? QDialog::Accepted : QDialog::Rejected);
 }
 
-void TForm13::Button2Click()
+void PasswordPrompt::quit()
 {
     reject();
 }
 
-void TForm13::Button3Click()
+void PasswordPrompt::changePassword()
 {
-    TForm14 change(m_state, m_store, m_anchor, this);
+    PasswordChangeDialog change(m_state, m_store, m_anchor, this);
     change.exec();
-    Edit1->setFocus();
+    passwordEdit->setFocus();
 }
 
-bool TForm13::eventFilter(QObject *watched, QEvent *event)
+bool PasswordPrompt::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Edit1 && isEnterKey(event)) {
-        Button1Click();
+    if (watched == passwordEdit && isEnterKey(event)) {
+        checkPassword();
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TForm13::showEvent(QShowEvent *event)
+void PasswordPrompt::showEvent(QShowEvent *event)
 {
     centreOver(this, m_anchor);
     QDialog::showEvent(event);

@@ -1,6 +1,6 @@
 #include "testenv.h"
 
-#include "link/tcomm.h"
+#include "link/serialport.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -88,9 +88,9 @@ struct ChunkLog
     QList<QByteArray> chunks;
     bool allOnMainThread = true;
 
-    void attach(TComm &comm)
+    void attach(SerialPort &comm)
     {
-        comm.OnReceiveData = [this](TComm *, const char *buffer, quint16 length) {
+        comm.OnReceiveData = [this](SerialPort *, const char *buffer, quint16 length) {
             chunks.append(QByteArray(buffer, length));
             allOnMainThread = allOnMainThread && QThread::currentThread() == qApp->thread();
         };
@@ -114,7 +114,7 @@ struct ChunkLog
     }
 };
 
-void openOrFail(TComm &comm, const QString &path)
+void openOrFail(SerialPort &comm, const QString &path)
 {
     comm.setCommName(path);
     const CommResult r = comm.TryOpenComm();
@@ -123,7 +123,7 @@ void openOrFail(TComm &comm, const QString &path)
 
 } // namespace
 
-class TestTComm : public QObject
+class TestSerialPort : public QObject
 {
     Q_OBJECT
 private slots:
@@ -149,9 +149,9 @@ private slots:
     void destroyWhileOpen();
 };
 
-void TestTComm::defaultsAndComm1Values()
+void TestSerialPort::defaultsAndComm1Values()
 {
-    TComm comm;
+    SerialPort comm;
     QCOMPARE(comm.CommName(), QStringLiteral("COM2"));
     QCOMPARE(comm.BaudRate(), 9600);
     QVERIFY(comm.TxContinueOnXoff());
@@ -178,7 +178,7 @@ void TestTComm::defaultsAndComm1Values()
     QVERIFY(comm.TxContinueOnXoff());
 }
 
-void TestTComm::devicePath_data()
+void TestSerialPort::devicePath_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("path");
@@ -196,17 +196,17 @@ void TestTComm::devicePath_data()
                                         << "/dev/COMX";
 }
 
-void TestTComm::devicePath()
+void TestSerialPort::devicePath()
 {
     QFETCH(QString, name);
     QFETCH(QString, path);
-    QCOMPARE(TComm::devicePath(name), path);
+    QCOMPARE(SerialPort::devicePath(name), path);
 }
 
-void TestTComm::lineSettingsReachTheDevice()
+void TestSerialPort::lineSettingsReachTheDevice()
 {
     PtyPair pty;
-    TComm comm;
+    SerialPort comm;
     comm.applyComm1Values();
     openOrFail(comm, pty.slavePath);
     termios t = pty.settings();
@@ -226,7 +226,7 @@ void TestTComm::lineSettingsReachTheDevice()
     comm.CloseComm();
 }
 
-void TestTComm::termiosMapping_data()
+void TestSerialPort::termiosMapping_data()
 {
     // Pseudo-terminals force 8 bits without parity, so these are checked on the mapping itself.
     QTest::addColumn<int>("parity");
@@ -245,7 +245,7 @@ void TestTComm::termiosMapping_data()
                               << uint(PARODD);
 }
 
-void TestTComm::termiosMapping()
+void TestSerialPort::termiosMapping()
 {
     QFETCH(int, parity);
     QFETCH(int, byteSize);
@@ -267,7 +267,7 @@ void TestTComm::termiosMapping()
     QCOMPARE(t.c_cc[VTIME], cc_t(0));
 }
 
-void TestTComm::chunking_data()
+void TestSerialPort::chunking_data()
 {
     // Each write is followed by its pause in ms; a pause of 40 ms or more splits.
     QTest::addColumn<QList<int>>("writes");
@@ -279,13 +279,13 @@ void TestTComm::chunking_data()
     QTest::newRow("1 byte") << QList<int>{1} << QList<int>{0} << QList<int>{1};
 }
 
-void TestTComm::chunking()
+void TestSerialPort::chunking()
 {
     QFETCH(QList<int>, writes);
     QFETCH(QList<int>, pauses);
     QFETCH(QList<int>, chunks);
     PtyPair pty;
-    TComm comm;
+    SerialPort comm;
     comm.applyComm1Values();
     ChunkLog log;
     log.attach(comm);
@@ -310,10 +310,10 @@ void TestTComm::chunking()
     comm.CloseComm();
 }
 
-void TestTComm::changedTimeoutAppliesWhileOpen()
+void TestSerialPort::changedTimeoutAppliesWhileOpen()
 {
     PtyPair pty;
-    TComm comm;
+    SerialPort comm;
     comm.applyComm1Values();
     ChunkLog log;
     log.attach(comm);
@@ -327,10 +327,10 @@ void TestTComm::changedTimeoutAppliesWhileOpen()
     comm.CloseComm();
 }
 
-void TestTComm::ignoreNullChar()
+void TestSerialPort::ignoreNullChar()
 {
     PtyPair pty;
-    TComm comm;
+    SerialPort comm;
     comm.applyComm1Values();
     comm.setIgnoreNullChar(true);
     ChunkLog log;
@@ -342,13 +342,13 @@ void TestTComm::ignoreNullChar()
     comm.CloseComm();
 }
 
-void TestTComm::sendKeepsBlocksWholeAndInOrder()
+void TestSerialPort::sendKeepsBlocksWholeAndInOrder()
 {
     PtyPair pty;
-    TComm comm;
+    SerialPort comm;
     comm.applyComm1Values();
     int emptyNotices = 0;
-    comm.OnSendDataEmpty = [&](TComm *) { ++emptyNotices; };
+    comm.OnSendDataEmpty = [&](SerialPort *) { ++emptyNotices; };
     openOrFail(comm, pty.slavePath);
 
     QByteArray expected;
@@ -363,10 +363,10 @@ void TestTComm::sendKeepsBlocksWholeAndInOrder()
     comm.CloseComm();
 }
 
-void TestTComm::sendRefused()
+void TestSerialPort::sendRefused()
 {
     PtyPair pty;
-    TComm comm;
+    SerialPort comm;
     QVERIFY(!comm.SendData("abc", 3)); // closed
     openOrFail(comm, pty.slavePath);
     QVERIFY(!comm.SendData("abc", 0));
@@ -375,22 +375,22 @@ void TestTComm::sendRefused()
     QVERIFY(!comm.SendData("abc", 3));
 }
 
-void TestTComm::openTwiceRaises()
+void TestSerialPort::openTwiceRaises()
 {
     PtyPair pty;
-    TComm comm;
+    SerialPort comm;
     openOrFail(comm, pty.slavePath);
     try {
         comm.OpenComm();
         QFAIL("second open did not raise");
-    } catch (const ECommsError &e) {
+    } catch (const SerialPortError &e) {
         QCOMPARE(e.message(), QStringLiteral("This serial port already opened"));
     }
     QVERIFY(comm.isOpen()); // the first open is untouched
     comm.CloseComm();
 }
 
-void TestTComm::openFailures_data()
+void TestSerialPort::openFailures_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("error");
@@ -402,22 +402,22 @@ void TestTComm::openFailures_data()
                                     << "Cannot setup comm buffer";
 }
 
-void TestTComm::openFailures()
+void TestSerialPort::openFailures()
 {
     QFETCH(QString, name);
     QFETCH(QString, error);
-    TComm comm;
+    SerialPort comm;
     comm.setCommName(name);
     QCOMPARE(comm.TryOpenComm().error, error);
     QVERIFY(!comm.isOpen());
-    QVERIFY_THROWS_EXCEPTION(ECommsError, comm.OpenComm());
+    QVERIFY_THROWS_EXCEPTION(SerialPortError, comm.OpenComm());
 }
 
-void TestTComm::secondOpenOfSameDeviceRefused()
+void TestSerialPort::secondOpenOfSameDeviceRefused()
 {
     PtyPair pty;
-    TComm first;
-    TComm second;
+    SerialPort first;
+    SerialPort second;
     openOrFail(first, pty.slavePath);
     second.setCommName(pty.slavePath);
     QCOMPARE(second.TryOpenComm().error, QStringLiteral("Error opening serial port"));
@@ -429,13 +429,13 @@ void TestTComm::secondOpenOfSameDeviceRefused()
     first.CloseComm();
 }
 
-void TestTComm::farEndClosePostsHangup()
+void TestSerialPort::farEndClosePostsHangup()
 {
     PtyPair pty;
-    TComm comm;
+    SerialPort comm;
     comm.applyComm1Values();
     int hangups = 0;
-    comm.OnRequestHangup = [&](TComm *sender) {
+    comm.OnRequestHangup = [&](SerialPort *sender) {
         QCOMPARE(sender, &comm);
         ++hangups;
     };
@@ -449,9 +449,9 @@ void TestTComm::farEndClosePostsHangup()
     QVERIFY(!comm.isOpen());
 }
 
-void TestTComm::closeWhenClosedDoesNothing()
+void TestSerialPort::closeWhenClosedDoesNothing()
 {
-    TComm comm;
+    SerialPort comm;
     comm.CloseComm();
     QVERIFY(!comm.isOpen());
     PtyPair pty;
@@ -462,10 +462,10 @@ void TestTComm::closeWhenClosedDoesNothing()
     QVERIFY(comm.TxQueueEmpty());
 }
 
-void TestTComm::equalValueDoesNotTouchPort()
+void TestSerialPort::equalValueDoesNotTouchPort()
 {
     PtyPair pty;
-    TComm comm;
+    SerialPort comm;
     comm.applyComm1Values();
     openOrFail(comm, pty.slavePath);
     // Change the device behind the component's back, then store equal values:
@@ -487,18 +487,18 @@ void TestTComm::equalValueDoesNotTouchPort()
     comm.CloseComm();
 }
 
-void TestTComm::destroyWhileOpen()
+void TestSerialPort::destroyWhileOpen()
 {
     PtyPair pty;
     {
-        TComm comm;
+        SerialPort comm;
         openOrFail(comm, pty.slavePath);
         QVERIFY(comm.SendData("xyz", 3));
     }
-    TComm again;
+    SerialPort again;
     openOrFail(again, pty.slavePath);
     again.CloseComm();
 }
 
-KORVEL_TEST_MAIN(TestTComm)
-#include "tst_tcomm.moc"
+KORVEL_TEST_MAIN(TestSerialPort)
+#include "tst_serialport.moc"

@@ -16,7 +16,7 @@ class QPushButton;
 
 namespace korvel::ui {
 
-class TForm6 : public QDialog
+class PortDialog : public QDialog
 {
     Q_OBJECT
 public:
@@ -26,7 +26,7 @@ public:
     using PortNameWriter = std::function<void(const QString &)>;
 
     /** The dialog; `writer` persists the name chosen with OK. */
-    TForm6(AppState &state, PortNameWriter writer, QWidget *parent = nullptr);
+    PortDialog(AppState &state, PortNameWriter writer, QWidget *parent = nullptr);
 
     /** Replaces the port list source (tests); the default reads sysfs. */
     void setPortSource(PortSource source);
@@ -35,16 +35,16 @@ public:
     /** prepare(), then shows the dialog modally; returns its result. */
     int showModalFor(const QWidget *mainWindow);
 
-    QLabel *Label1 = nullptr;
-    QComboBox *Port = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    QLabel *portLabel = nullptr;
+    QComboBox *portList = nullptr;
+    QPushButton *okButton = nullptr;
+    QPushButton *cancelButton = nullptr;
 
 public slots:
     /** OK: stores the trimmed name in PortName and the settings store, closes. */
-    void Button1Click();
+    void storePort();
     /** Cancel: closes; nothing changes. */
-    void Button2Click();
+    void cancel();
 
 private:
     void fillPortList();

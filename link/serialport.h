@@ -1,5 +1,5 @@
 #pragma once
-// TComm: a serial port opened by name, with a receive thread that hands each
+// SerialPort: a serial port opened by name, with a receive thread that hands each
 // chunk of received bytes to the main thread as an event and a transmit
 // thread that sends queued blocks while the main thread goes on.
 //
@@ -21,15 +21,15 @@
 
 namespace korvel {
 
-class TComm;
-class TReadThread;
-class TWriteThread;
+class SerialPort;
+class ReceiveThread;
+class TransmitThread;
 
-/** Error raised by TComm::OpenComm. */
-class ECommsError : public std::runtime_error
+/** Error raised by SerialPort::OpenComm. */
+class SerialPortError : public std::runtime_error
 {
 public:
-    explicit ECommsError(const QString &message);
+    explicit SerialPortError(const QString &message);
     /** The error text, such as "Error opening serial port". */
     QString message() const { return m_message; }
 
@@ -37,7 +37,7 @@ private:
     QString m_message;
 };
 
-/** Outcome of TComm::TryOpenComm: ok, or the error text OpenComm would raise. */
+/** Outcome of SerialPort::TryOpenComm: ok, or the error text OpenComm would raise. */
 struct CommResult
 {
     bool ok = true;
@@ -45,16 +45,16 @@ struct CommResult
     explicit operator bool() const { return ok; }
 };
 
-using TReceiveDataEvent = std::function<void(TComm *Sender, const char *Buffer, quint16 BufferLength)>;
-using TReceiveErrorEvent = std::function<void(TComm *Sender, quint32 EventMask)>;
-using TModemStateChangeEvent = std::function<void(TComm *Sender, quint32 ModemEvent)>;
-using TNotifyEvent = std::function<void(TComm *Sender)>;
-using TSendDataEmptyEvent = std::function<void(TComm *Sender)>;
+using TReceiveDataEvent = std::function<void(SerialPort *Sender, const char *Buffer, quint16 BufferLength)>;
+using TReceiveErrorEvent = std::function<void(SerialPort *Sender, quint32 EventMask)>;
+using TModemStateChangeEvent = std::function<void(SerialPort *Sender, quint32 ModemEvent)>;
+using TNotifyEvent = std::function<void(SerialPort *Sender)>;
+using TSendDataEmptyEvent = std::function<void(SerialPort *Sender)>;
 
 /** State the component shares with its two threads while the port is open. */
 struct CommChannel;
 
-class TComm : public QObject
+class SerialPort : public QObject
 {
     Q_OBJECT
 public:
@@ -71,11 +71,11 @@ public:
     /** How long CloseComm waits for each thread before terminating it. */
     static constexpr int StopLimitMs = 10000;
 
-    explicit TComm(QObject *parent = nullptr);
+    explicit SerialPort(QObject *parent = nullptr);
     /** Stops both threads and closes the port if it is still open. */
-    ~TComm() override;
+    ~SerialPort() override;
 
-    /** Opens CommName; throws ECommsError with the failure text. */
+    /** Opens CommName; throws SerialPortError with the failure text. */
     void OpenComm();
     /** Same as OpenComm, but reports the failure as a value instead of throwing. */
     CommResult TryOpenComm();
@@ -170,7 +170,7 @@ public:
         setTimeout(&CommTimeoutValues::WriteTotalTimeoutConstant, v);
     }
 
-    /** Sets the values the main window's Comm1 carries: 2 stop bits, 20 ms chunk gap, no XON/XOFF. */
+    /** Sets the values the main window's serialPort carries: 2 stop bits, 20 ms chunk gap, no XON/XOFF. */
     void applyComm1Values();
 
 private:
@@ -197,8 +197,8 @@ private:
     std::atomic<bool> m_txQueueEmpty{true};
     std::unique_ptr<QObject> m_notifier;
     std::shared_ptr<CommChannel> m_channel;
-    std::unique_ptr<TReadThread> m_readThread;
-    std::unique_ptr<TWriteThread> m_writeThread;
+    std::unique_ptr<ReceiveThread> m_readThread;
+    std::unique_ptr<TransmitThread> m_writeThread;
 };
 
 } // namespace korvel

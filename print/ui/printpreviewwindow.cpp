@@ -1,4 +1,4 @@
-#include "print/ui/tform8.h"
+#include "print/ui/printpreviewwindow.h"
 
 #include "app/ui/messagebox.h"
 
@@ -54,7 +54,7 @@ QString choosePdfFile(QWidget *parent, bool english)
 
 } // namespace
 
-TForm8::TForm8(AppState &state, QWidget *mainWindow, QWidget *parent)
+PrintPreviewWindow::PrintPreviewWindow(AppState &state, QWidget *mainWindow, QWidget *parent)
     : QMainWindow(parent), m_state(state), m_mainWindow(mainWindow), m_report(state),
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
@@ -62,7 +62,7 @@ TForm8::TForm8(AppState &state, QWidget *mainWindow, QWidget *parent)
     // The main window is hidden while the preview shows; closing the preview
     // must bring it back, never end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
-    TForm9::preparePrinter(m_printer.get());
+    ChannelListReport::preparePrinter(m_printer.get());
     m_printerSetup = [this](QPrinter *printer, QWidget *parent) {
         runPrintDialog(printer, parent, english(m_state));
     };
@@ -81,26 +81,26 @@ TForm8::TForm8(AppState &state, QWidget *mainWindow, QWidget *parent)
         bar->addWidget(b);
         return b;
     };
-    BitBtn1 = button("BitBtn1");
-    BitBtn4 = button("BitBtn4");
-    BitBtn5 = button("BitBtn5");
+    zoom100Button = button("BitBtn1");
+    zoomFitButton = button("BitBtn4");
+    zoomWidthButton = button("BitBtn5");
     bar->addSeparator();
-    BitBtn2 = button("BitBtn2");
-    BitBtn3 = button("BitBtn3");
+    previousPageButton = button("BitBtn2");
+    nextPageButton = button("BitBtn3");
     bar->addSeparator();
-    BitBtn8 = button("BitBtn8");
-    BitBtn9 = button("BitBtn9");
+    printSetupButton = button("BitBtn8");
+    printButton = button("BitBtn9");
     bar->addSeparator();
-    BitBtn10 = button("BitBtn10");
+    exitButton = button("BitBtn10");
 
     // The zoom caption and list exist on the bar but are never shown.
-    Label1 = new QLabel(bar);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    ComboBox1 = new QComboBox(bar);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({"100", "90", "80", "70", "60", "50"});
-    bar->addWidget(Label1)->setVisible(false);
-    bar->addWidget(ComboBox1)->setVisible(false);
+    zoomLabel = new QLabel(bar);
+    zoomLabel->setObjectName(QStringLiteral("Label1"));
+    zoomList = new QComboBox(bar);
+    zoomList->setObjectName(QStringLiteral("ComboBox1"));
+    zoomList->addItems({"100", "90", "80", "70", "60", "50"});
+    bar->addWidget(zoomLabel)->setVisible(false);
+    bar->addWidget(zoomList)->setVisible(false);
 
     m_preview = new QPrintPreviewWidget(m_printer.get(), this);
     m_preview->setObjectName(QStringLiteral("QRPreview1"));
@@ -117,22 +117,22 @@ TForm8::TForm8(AppState &state, QWidget *mainWindow, QWidget *parent)
     m_panels[0]->setText(QStringLiteral("第[1/1]页"));
     statusBar()->setSizeGripEnabled(true);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+    connect(zoom100Button, &QPushButton::clicked, this, [this] {
         m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
         m_preview->setZoomFactor(1.0);
     });
-    connect(BitBtn4, &QPushButton::clicked, m_preview, &QPrintPreviewWidget::fitInView);
-    connect(BitBtn5, &QPushButton::clicked, m_preview, &QPrintPreviewWidget::fitToWidth);
-    connect(BitBtn2, &QPushButton::clicked, this, &TForm8::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &TForm8::BitBtn3Click);
-    connect(BitBtn8, &QPushButton::clicked, this, &TForm8::BitBtn8Click);
-    connect(BitBtn9, &QPushButton::clicked, this, &TForm8::N4Click);
-    connect(BitBtn10, &QPushButton::clicked, this, &QWidget::close);
+    connect(zoomFitButton, &QPushButton::clicked, m_preview, &QPrintPreviewWidget::fitInView);
+    connect(zoomWidthButton, &QPushButton::clicked, m_preview, &QPrintPreviewWidget::fitToWidth);
+    connect(previousPageButton, &QPushButton::clicked, this, &PrintPreviewWindow::previousPage);
+    connect(nextPageButton, &QPushButton::clicked, this, &PrintPreviewWindow::nextPage);
+    connect(printSetupButton, &QPushButton::clicked, this, &PrintPreviewWindow::printSetup);
+    connect(printButton, &QPushButton::clicked, this, &PrintPreviewWindow::printChannelList);
+    connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(20);
-    connect(Timer1, &QTimer::timeout, this, &TForm8::Timer1Timer);
-    Timer1->start();
+    m_pageTimer = new QTimer(this);
+    m_pageTimer->setInterval(20);
+    connect(m_pageTimer, &QTimer::timeout, this, &PrintPreviewWindow::refreshPageCount);
+    m_pageTimer->start();
 
     setCaptions();
     resize(1030, 664);
@@ -140,51 +140,51 @@ TForm8::TForm8(AppState &state, QWidget *mainWindow, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-TForm8::~TForm8() = default;
+PrintPreviewWindow::~PrintPreviewWindow() = default;
 
-void TForm8::setDialogs(const QList<QWidget *> &dialogs)
+void PrintPreviewWindow::setDialogs(const QList<QWidget *> &dialogs)
 {
     m_dialogs.clear();
     for (QWidget *dialog : dialogs)
         m_dialogs.append(dialog);
 }
 
-void TForm8::setCommitEdits(std::function<void()> commit)
+void PrintPreviewWindow::setCommitEdits(std::function<void()> commit)
 {
     m_commitEdits = std::move(commit);
 }
 
-void TForm8::setPrinterSetup(std::function<void(QPrinter *, QWidget *)> setup)
+void PrintPreviewWindow::setPrinterSetup(std::function<void(QPrinter *, QWidget *)> setup)
 {
     m_printerSetup = std::move(setup);
 }
 
-void TForm8::setPdfFileChooser(std::function<QString(QWidget *)> chooser)
+void PrintPreviewWindow::setPdfFileChooser(std::function<QString(QWidget *)> chooser)
 {
     m_pdfFileChooser = std::move(chooser);
 }
 
-QString TForm8::panelText(int i) const
+QString PrintPreviewWindow::panelText(int i) const
 {
     return i >= 0 && i < 3 ? m_panels[i]->text() : QString();
 }
 
-void TForm8::setCaptions()
+void PrintPreviewWindow::setCaptions()
 {
     const bool en = english(m_state);
     setWindowTitle(en ? QStringLiteral("M-40 Print Preview") : QStringLiteral("M-40 打印预览"));
-    BitBtn1->setText(en ? QStringLiteral("100%Zoom") : QStringLiteral("100%缩放"));
-    BitBtn4->setText(en ? QStringLiteral("ZoomToFit") : QStringLiteral("全屏缩放"));
-    BitBtn5->setText(en ? QStringLiteral("ZoomToWidth") : QStringLiteral("页宽缩放"));
-    BitBtn2->setText(en ? QStringLiteral("Prev_Page") : QStringLiteral("上一页"));
-    BitBtn3->setText(en ? QStringLiteral("Next_Page") : QStringLiteral("下一页"));
-    BitBtn8->setText(en ? QStringLiteral("Print_Setup") : QStringLiteral("设置[&S]"));
-    BitBtn9->setText(en ? QStringLiteral("Print") : QStringLiteral("打印[&P]"));
-    BitBtn10->setText(en ? QStringLiteral("Exit") : QStringLiteral("退出[&Q]"));
-    Label1->setText(en ? QStringLiteral("         Zoom:") : QStringLiteral("显示比例:"));
+    zoom100Button->setText(en ? QStringLiteral("100%Zoom") : QStringLiteral("100%缩放"));
+    zoomFitButton->setText(en ? QStringLiteral("ZoomToFit") : QStringLiteral("全屏缩放"));
+    zoomWidthButton->setText(en ? QStringLiteral("ZoomToWidth") : QStringLiteral("页宽缩放"));
+    previousPageButton->setText(en ? QStringLiteral("Prev_Page") : QStringLiteral("上一页"));
+    nextPageButton->setText(en ? QStringLiteral("Next_Page") : QStringLiteral("下一页"));
+    printSetupButton->setText(en ? QStringLiteral("Print_Setup") : QStringLiteral("设置[&S]"));
+    printButton->setText(en ? QStringLiteral("Print") : QStringLiteral("打印[&P]"));
+    exitButton->setText(en ? QStringLiteral("Exit") : QStringLiteral("退出[&Q]"));
+    zoomLabel->setText(en ? QStringLiteral("         Zoom:") : QStringLiteral("显示比例:"));
 }
 
-void TForm8::N5Click()
+void PrintPreviewWindow::previewChannelList()
 {
     m_report.feed() = PrintFeed{};
     if (m_commitEdits)
@@ -202,10 +202,10 @@ void TForm8::N5Click()
     show();
     raise();
     activateWindow();
-    QuickRep1Preview();
+    runPreview();
 }
 
-void TForm8::QuickRep1Preview()
+void PrintPreviewWindow::runPreview()
 {
     if (!m_attached) {
         connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
@@ -215,7 +215,7 @@ void TForm8::QuickRep1Preview()
     m_preview->updatePreview();
 }
 
-void TForm8::detachPreview()
+void PrintPreviewWindow::detachPreview()
 {
     if (!m_attached)
         return;
@@ -223,24 +223,24 @@ void TForm8::detachPreview()
     m_attached = false;
 }
 
-void TForm8::QuickRep1AfterPreview()
+void PrintPreviewWindow::previewEnded()
 {
     m_report.feed().PrintCursor = 1;
     if (m_mainWindow)
         m_mainWindow->show();
 }
 
-void TForm8::closeEvent(QCloseEvent *event)
+void PrintPreviewWindow::closeEvent(QCloseEvent *event)
 {
     detachPreview();
     if (m_previewing) {
         m_previewing = false;
-        QuickRep1AfterPreview();
+        previewEnded();
     }
     QMainWindow::closeEvent(event);
 }
 
-void TForm8::Timer1Timer()
+void PrintPreviewWindow::refreshPageCount()
 {
     const QString page = QString::number(m_preview->currentPage());
     const QString pages = QString::number(m_preview->pageCount());
@@ -249,19 +249,19 @@ void TForm8::Timer1Timer()
                                                 pages + QStringLiteral("]页"));
 }
 
-void TForm8::BitBtn2Click()
+void PrintPreviewWindow::previousPage()
 {
     if (m_preview->currentPage() > 1)
         m_preview->setCurrentPage(m_preview->currentPage() - 1);
 }
 
-void TForm8::BitBtn3Click()
+void PrintPreviewWindow::nextPage()
 {
     if (m_preview->currentPage() < m_preview->pageCount())
         m_preview->setCurrentPage(m_preview->currentPage() + 1);
 }
 
-void TForm8::BitBtn8Click()
+void PrintPreviewWindow::printSetup()
 {
     if (m_printerSetup)
         m_printerSetup(m_printer.get(), this);
@@ -270,10 +270,10 @@ void TForm8::BitBtn8Click()
         m_mainWindow->hide();
     m_previewing = true;
     show();
-    QuickRep1Preview();
+    runPreview();
 }
 
-void TForm8::N4Click()
+void PrintPreviewWindow::printChannelList()
 {
     close();
     // The preview is closed and the main window is back: ask over it.
@@ -291,12 +291,12 @@ void TForm8::N4Click()
         printReport();
 }
 
-QWidget *TForm8::dialogParent()
+QWidget *PrintPreviewWindow::dialogParent()
 {
     return m_mainWindow ? m_mainWindow.data() : this;
 }
 
-void TForm8::printReport()
+void PrintPreviewWindow::printReport()
 {
     // Without an installed printer Qt would print into a PDF engine with no
     // file, which quietly prints nothing: offer a PDF file instead.

@@ -11,20 +11,21 @@ class QPushButton;
 
 namespace korvel::ui {
 
-class TForm3 : public QDialog
+class LanguageDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TForm3(AppState &state, QWidget *parent = nullptr);
+    explicit LanguageDialog(AppState &state, QWidget *parent = nullptr);
 
-    /** Captions and the shown C1 entry by the language in force (done each time before the dialog is shown).
+    /** Captions and the shown languageList entry by the language in force (done each time before the dialog
+     * is shown).
      */
     void prepare();
 
-    QLabel *Label1 = nullptr;
-    QComboBox *C1 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    QLabel *languageLabel = nullptr;
+    QComboBox *languageList = nullptr;
+    QPushButton *okButton = nullptr;
+    QPushButton *cancelButton = nullptr;
 
 signals:
     /** The language changed: the editors were converted; the main window shows the rest. */
@@ -32,9 +33,9 @@ signals:
 
 public slots:
     /** OK: applies the choice when it differs from the language in force, then closes. */
-    void Button1Click();
+    void applyChoice();
     /** Cancel: closes. */
-    void Button2Click();
+    void cancel();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -11,21 +11,22 @@ class QPushButton;
 
 namespace korvel::ui {
 
-class TForm14 : public QDialog
+class PasswordChangeDialog : public QDialog
 {
     Q_OBJECT
 public:
     /** A dialog changing `state.StoredPassword` and "temp4" in `store`; centred over `anchor`. */
-    TForm14(AppState &state, SettingsStore &store, QWidget *anchor = nullptr, QWidget *parent = nullptr);
+    PasswordChangeDialog(AppState &state, SettingsStore &store, QWidget *anchor = nullptr,
+                         QWidget *parent = nullptr);
 
-    QLineEdit *Edit1 = nullptr;     // old password
-    QLineEdit *Edit2 = nullptr;     // new password
-    QLineEdit *Edit3 = nullptr;     // new password repeated
-    QPushButton *Button1 = nullptr; // "确定"
-    QPushButton *Button2 = nullptr; // "退出"
+    QLineEdit *oldPasswordEdit = nullptr;    // old password
+    QLineEdit *newPasswordEdit = nullptr;    // new password
+    QLineEdit *repeatPasswordEdit = nullptr; // new password repeated
+    QPushButton *okButton = nullptr;         // "确定"
+    QPushButton *exitButton = nullptr;       // "退出"
 
 public slots:
-    void Button1Click();
+    void changePassword();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

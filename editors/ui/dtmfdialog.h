@@ -19,18 +19,18 @@ namespace korvel::ui {
 class KeyPreview;
 class PickList;
 
-class TForm7 : public SettingsDialog
+class DtmfDialog : public SettingsDialog
 {
     Q_OBJECT
 public:
-    explicit TForm7(AppState &state, QWidget *parent = nullptr);
+    explicit DtmfDialog(AppState &state, QWidget *parent = nullptr);
 
     void reload() override;
 
     /** The Default button: restores the defaults of the current language. */
-    void Button1Click();
+    void restoreDefaults();
     /** The caption exchange: swaps every caption with its second text. */
-    void Button3Click();
+    void swapDtmfCaptions();
 
     // Controls, named as in the design.
     PickList *cb1, *cb2, *cb3, *cb4, *cb5, *cb6, *cb7, *cb8, *cb9, *Cb10;

@@ -1,4 +1,4 @@
-#include "print/tform9.h"
+#include "print/channellistreport.h"
 
 #include <QMarginsF>
 #include <QPageLayout>
@@ -25,20 +25,20 @@ void selectPrintRows(PrintFeed &feed, const ChannelTable &table)
     }
 }
 
-TForm9::TForm9(const AppState &state) : m_state(state) {}
+ChannelListReport::ChannelListReport(const AppState &state) : m_state(state) {}
 
-void TForm9::selectRows()
+void ChannelListReport::selectRows()
 {
-    selectPrintRows(m_feed, m_state.editors.sg1);
+    selectPrintRows(m_feed, m_state.editors.channels);
 }
 
-void TForm9::QuickRep1NeedData(bool &MoreData)
+void ChannelListReport::needData(bool &MoreData)
 {
     const bool english = m_state.language() == Language::English;
     m_fields.pageTitle = english ? QStringLiteral("Channel Information") : QStringLiteral("信道信息");
     m_fields.pageLabel = english ? QStringLiteral("Page：") : QStringLiteral("页码：");
 
-    const ChannelTable &table = m_state.editors.sg1;
+    const ChannelTable &table = m_state.editors.channels;
     auto copyTitles = [&] {
         for (int col = 0; col < ChannelTable::ColumnCount; ++col)
             m_fields.columnTitles[col] = table.cell(col, 0);
@@ -72,7 +72,7 @@ void TForm9::QuickRep1NeedData(bool &MoreData)
     ++m_feed.PrintCursor;
 }
 
-ReportContent TForm9::run()
+ReportContent ChannelListReport::run()
 {
     m_feed.PrintCursor = 1;
     ReportContent content;
@@ -81,19 +81,19 @@ ReportContent TForm9::run()
     // A run starts assuming one more row; the first call comes before the
     // page header and the titles are laid out, so its captions reach page 1.
     bool more = true;
-    QuickRep1NeedData(more);
+    needData(more);
     content.pageTitle = m_fields.pageTitle;
     content.pageLabel = m_fields.pageLabel;
     content.columnTitles = m_fields.columnTitles;
     while (more) {
         content.rows.append(m_fields.detail);
         more = false;
-        QuickRep1NeedData(more);
+        needData(more);
     }
     return content;
 }
 
-ReportResult TForm9::print(QPrinter *printer)
+ReportResult ChannelListReport::print(QPrinter *printer)
 {
     ReportResult result;
     const ReportContent content = run();
@@ -121,7 +121,7 @@ ReportResult TForm9::print(QPrinter *printer)
     return result;
 }
 
-void TForm9::preparePrinter(QPrinter *printer)
+void ChannelListReport::preparePrinter(QPrinter *printer)
 {
     printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                        QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
@@ -132,12 +132,12 @@ ReportResult printChannelListPdf(const ChannelTable &table, Language language, c
 {
     AppState state;
     state.EnglishMode = language == Language::English ? -1 : 0;
-    state.editors.sg1 = table;
-    TForm9 report(state);
+    state.editors.channels = table;
+    ChannelListReport report(state);
     report.selectRows();
 
     QPrinter printer(QPrinter::HighResolution);
-    TForm9::preparePrinter(&printer);
+    ChannelListReport::preparePrinter(&printer);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setCreator(QStringLiteral("Korvel CPS"));

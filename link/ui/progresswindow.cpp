@@ -1,6 +1,6 @@
-#include "link/ui/tform2.h"
+#include "link/ui/progresswindow.h"
 
-#include "link/tcomm.h"
+#include "link/serialport.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -8,7 +8,7 @@
 
 namespace korvel::ui {
 
-TForm2::TForm2(TComm *comm, QWidget *mainWindow)
+ProgressWindow::ProgressWindow(SerialPort *comm, QWidget *mainWindow)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::WindowStaysOnTopHint),
@@ -17,29 +17,29 @@ TForm2::TForm2(TComm *comm, QWidget *mainWindow)
     setObjectName(QStringLiteral("TForm2"));
     setFixedSize(310, 81);
 
-    StaticText1 = new QLabel(QStringLiteral("正在写频...请稍等"), this);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setGeometry(16, 12, 278, 20);
+    statusText = new QLabel(QStringLiteral("正在写频...请稍等"), this);
+    statusText->setObjectName(QStringLiteral("StaticText1"));
+    statusText->setGeometry(16, 12, 278, 20);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(16, 42, 278, 20);
-    ProgressBar1->setTextVisible(false);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar->setGeometry(16, 42, 278, 20);
+    progressBar->setTextVisible(false);
 }
 
-void TForm2::FormClose()
+void ProgressWindow::portClosingWindowClosed()
 {
     if (m_comm != nullptr)
         m_comm->CloseComm();
 }
 
-void TForm2::closeEvent(QCloseEvent *event)
+void ProgressWindow::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    portClosingWindowClosed();
     QWidget::closeEvent(event);
 }
 
-void TForm2::showEvent(QShowEvent *event)
+void ProgressWindow::showEvent(QShowEvent *event)
 {
     if (m_mainWindow != nullptr) {
         QRect frame = frameGeometry();

@@ -3,8 +3,8 @@
 
 #include "editors/captions.h"
 #include "editors/dtmfsettings.h"
+#include "editors/ui/dtmfdialog.h"
 #include "editors/ui/picklist.h"
-#include "editors/ui/tform7.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -15,7 +15,7 @@
 
 using namespace korvel;
 using namespace korvel::test;
-using korvel::ui::TForm7;
+using korvel::ui::DtmfDialog;
 
 namespace {
 QStringList entries(const QComboBox *list)
@@ -27,7 +27,7 @@ QStringList entries(const QComboBox *list)
 }
 
 /** Every caption text of the dialog, in a fixed order. */
-QStringList shownCaptions(const TForm7 &form)
+QStringList shownCaptions(const DtmfDialog &form)
 {
     QStringList texts;
     for (const captions::Caption &c : captions::dtmfCaptions()) {
@@ -44,7 +44,7 @@ QStringList shownCaptions(const TForm7 &form)
 }
 } // namespace
 
-class TestTForm7 : public QObject
+class TestDtmfDialog : public QObject
 {
     Q_OBJECT
 private slots:
@@ -67,16 +67,16 @@ private slots:
 
 private:
     AppState *m_state = nullptr;
-    TForm7 *m_form = nullptr;
+    DtmfDialog *m_form = nullptr;
     void open();
 };
 
-void TestTForm7::init()
+void TestDtmfDialog::init()
 {
     m_state = new AppState;
 }
 
-void TestTForm7::cleanup()
+void TestDtmfDialog::cleanup()
 {
     delete m_form;
     m_form = nullptr;
@@ -84,14 +84,14 @@ void TestTForm7::cleanup()
     m_state = nullptr;
 }
 
-void TestTForm7::open()
+void TestDtmfDialog::open()
 {
-    m_form = new TForm7(*m_state);
+    m_form = new DtmfDialog(*m_state);
     m_form->showDialog();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
 }
 
-void TestTForm7::designState()
+void TestDtmfDialog::designState()
 {
     open();
     QCOMPARE(m_form->windowTitle(), QStringLiteral("DTMF"));
@@ -117,7 +117,7 @@ void TestTForm7::designState()
         QCOMPARE(order.at(i - 1)->nextInFocusChain(), order.at(i));
 }
 
-void TestTForm7::keyFilter_data()
+void TestDtmfDialog::keyFilter_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("typed");
@@ -130,7 +130,7 @@ void TestTForm7::keyFilter_data()
                                           << "1#A*D";
 }
 
-void TestTForm7::keyFilter()
+void TestDtmfDialog::keyFilter()
 {
     QFETCH(QString, control);
     QFETCH(QString, typed);
@@ -143,7 +143,7 @@ void TestTForm7::keyFilter()
     QCOMPARE(edit->text(), expected);
 }
 
-void TestTForm7::autodialCellTakesDtmfCharacters()
+void TestDtmfDialog::autodialCellTakesDtmfCharacters()
 {
     open();
     m_form->sg2->setCurrentCell(2, 1);
@@ -152,11 +152,11 @@ void TestTForm7::autodialCellTakesDtmfCharacters()
     QVERIFY(QApplication::focusWidget() != m_form->sg2); // an editor opened on the first key
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), m_form->cb1);
-    QCOMPARE(m_state->editors.TForm7.autodial(2), QStringLiteral("C#9"));
+    QCOMPARE(m_state->editors.dtmf.autodial(2), QStringLiteral("C#9"));
     QCOMPARE(m_form->sg2->item(2, 1)->text(), QStringLiteral("C#9"));
 }
 
-void TestTForm7::enterMovesFocus_data()
+void TestDtmfDialog::enterMovesFocus_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
@@ -172,7 +172,7 @@ void TestTForm7::enterMovesFocus_data()
                                      << "cb1";
 }
 
-void TestTForm7::enterMovesFocus()
+void TestDtmfDialog::enterMovesFocus()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
@@ -183,7 +183,7 @@ void TestTForm7::enterMovesFocus()
     QCOMPARE(QApplication::focusWidget()->objectName(), to);
 }
 
-void TestTForm7::leaveChecks_data()
+void TestDtmfDialog::leaveChecks_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("typed");
@@ -208,7 +208,7 @@ void TestTForm7::leaveChecks_data()
                                    << "A*#";
 }
 
-void TestTForm7::leaveChecks()
+void TestDtmfDialog::leaveChecks()
 {
     QFETCH(QString, control);
     QFETCH(QString, typed);
@@ -221,11 +221,11 @@ void TestTForm7::leaveChecks()
     typeIntoFocus(typed);
     QTest::keyClick(edit, Qt::Key_Tab);
     QCOMPARE(edit->text(), expected);
-    const DtmfSettings &d = m_state->editors.TForm7;
+    const DtmfSettings &d = m_state->editors.dtmf;
     QCOMPARE(control == "Edit1" ? d.Edit1 : d.Edit2, expected);
 }
 
-void TestTForm7::pendingEditCommittedWhileInactive()
+void TestDtmfDialog::pendingEditCommittedWhileInactive()
 {
     open();
     focus(m_form->Edit1);
@@ -235,24 +235,24 @@ void TestTForm7::pendingEditCommittedWhileInactive()
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    QCOMPARE(m_state->editors.TForm7.Edit1, QStringLiteral("4")); // switching windows leaves it alone
+    QCOMPARE(m_state->editors.dtmf.Edit1, QStringLiteral("4")); // switching windows leaves it alone
     m_form->commitPendingEdits();
-    QCOMPARE(m_state->editors.TForm7.Edit1, QStringLiteral("000"));
+    QCOMPARE(m_state->editors.dtmf.Edit1, QStringLiteral("000"));
     QCOMPARE(m_form->Edit1->text(), QStringLiteral("000"));
 }
 
-void TestTForm7::autodialCutTo16()
+void TestDtmfDialog::autodialCutTo16()
 {
     open();
     m_form->sg2->item(4, 1)->setText(QStringLiteral("01234567890123456789"));
-    QCOMPARE(m_state->editors.TForm7.autodial(4), QStringLiteral("0123456789012345"));
+    QCOMPARE(m_state->editors.dtmf.autodial(4), QStringLiteral("0123456789012345"));
     QCOMPARE(m_form->sg2->item(4, 1)->text(), QStringLiteral("0123456789012345"));
 }
 
-void TestTForm7::defaultsInEnglish()
+void TestDtmfDialog::defaultsInEnglish()
 {
     m_state->EnglishMode = -1;
-    DtmfSettings &d = m_state->editors.TForm7;
+    DtmfSettings &d = m_state->editors.dtmf;
     d.setAutodial(1, "123");
     d.cb8 = "关";
     open(); // created in English mode: lists and captions turn English
@@ -266,13 +266,13 @@ void TestTForm7::defaultsInEnglish()
     QVERIFY(m_form->sg2->item(1, 1)->text().isEmpty());
 }
 
-void TestTForm7::listConversionKeepsOtherValues()
+void TestDtmfDialog::listConversionKeepsOtherValues()
 {
     DtmfSettings d = dtmfDesignState();
     d.cb6 = "A";
     d.cb7 = "关";
     d.cb9 = "告警";
-    DtmfListsToEnglish(d);
+    dtmfListsToEnglish(d);
     QCOMPARE(d.cb6, QStringLiteral("A"));
     QCOMPARE(d.cb6Items, QStringList({"Off", "A", "B", "C", "D", "*", "#"}));
     QCOMPARE(d.cb5Items.first(), QStringLiteral("D Code"));
@@ -282,15 +282,15 @@ void TestTForm7::listConversionKeepsOtherValues()
     QCOMPARE(d.sg2[0][0], QStringLiteral("NO."));
 }
 
-void TestTForm7::languageRoundTrip()
+void TestDtmfDialog::languageRoundTrip()
 {
     const DtmfSettings start = dtmfDesignState();
     DtmfSettings d = start;
     d.cb9 = "告警";
-    DtmfListsToEnglish(d);
-    Button3Click(d);
-    DtmfListsToChinese(d);
-    Button3Click(d);
+    dtmfListsToEnglish(d);
+    swapDtmfCaptions(d);
+    dtmfListsToChinese(d);
+    swapDtmfCaptions(d);
     QCOMPARE(d.cb9, QStringLiteral("告警"));
     QCOMPARE(d.cb9Items, QStringList({"关", "告警", "ID码"}));
     QCOMPARE(d.cb8Items, QStringList({"关", "常规", "连续"})); // not the design order any more
@@ -299,20 +299,20 @@ void TestTForm7::languageRoundTrip()
     QVERIFY(d == start);
 }
 
-void TestTForm7::captionExchangeTwiceReturns()
+void TestDtmfDialog::captionExchangeTwiceReturns()
 {
     open();
     const QStringList chinese = shownCaptions(*m_form);
     QVERIFY(!chinese.join(' ').contains("missing"));
     QCOMPARE(chinese.first(), QStringLiteral("编码"));
-    m_form->Button3Click();
+    m_form->swapDtmfCaptions();
     const QStringList english = shownCaptions(*m_form);
     QCOMPARE(english.first(), QStringLiteral("Decode"));
     QCOMPARE(m_form->findChild<QLabel *>("Label_cb9")->text(), QStringLiteral("Transpond"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("DTMF"));
-    m_form->Button3Click();
+    m_form->swapDtmfCaptions();
     QCOMPARE(shownCaptions(*m_form), chinese);
 }
 
-KORVEL_TEST_MAIN(TestTForm7)
-#include "tst_tform7.moc"
+KORVEL_TEST_MAIN(TestDtmfDialog)
+#include "tst_dtmfdialog.moc"

@@ -1,4 +1,4 @@
-#include "editors/ui/txstringgrid.h"
+#include "editors/ui/channelgrid.h"
 
 #include "app/ui/messagebox.h"
 #include "editors/channelcheck.h"
@@ -18,7 +18,7 @@ constexpr std::array<int, ChannelTable::ColumnCount> ColumnWidths = {50, 90, 90,
 
 } // namespace
 
-TXStringGrid::TXStringGrid(ChannelTable &table, QWidget *parent)
+ChannelGrid::ChannelGrid(ChannelTable &table, QWidget *parent)
     : QTableView(parent), m_model(new ChannelTableModel(table, this)),
       m_language([] { return Language::Chinese; })
 {
@@ -43,22 +43,22 @@ TXStringGrid::TXStringGrid(ChannelTable &table, QWidget *parent)
     setCurrentCell(ChannelTable::ColRx, 1);
 }
 
-int TXStringGrid::Col() const
+int ChannelGrid::Col() const
 {
     return currentIndex().isValid() ? currentIndex().column() : ChannelTable::ColRx;
 }
 
-int TXStringGrid::Row() const
+int ChannelGrid::Row() const
 {
     return currentIndex().isValid() ? currentIndex().row() : 1;
 }
 
-void TXStringGrid::setCurrentCell(int col, int row)
+void ChannelGrid::setCurrentCell(int col, int row)
 {
     setCurrentIndex(m_model->index(row, col));
 }
 
-void TXStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+void ChannelGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     // The header row and the channel number column are fixed: the cursor
     // never rests there (a click or an arrow key into them stays on the
@@ -70,18 +70,18 @@ void TXStringGrid::currentChanged(const QModelIndex &current, const QModelIndex 
     QTableView::currentChanged(current, previous);
 }
 
-void TXStringGrid::reload()
+void ChannelGrid::reload()
 {
     m_model->reload();
     viewport()->update();
 }
 
-void TXStringGrid::setLanguageSource(std::function<Language()> language)
+void ChannelGrid::setLanguageSource(std::function<Language()> language)
 {
     m_language = std::move(language);
 }
 
-void TXStringGrid::sg1SetEditText(int col, int row, const QString &text)
+void ChannelGrid::commitCellText(int col, int row, const QString &text)
 {
     ChannelTable &table = m_model->table();
     table.setCell(col, row, text);

@@ -1,6 +1,6 @@
 #pragma once
-// The receive and transmit threads of TComm and the state they share with it
-// while a port is open. Only tcomm.cpp uses this header.
+// The receive and transmit threads of SerialPort and the state they share with it
+// while a port is open. Only serialport.cpp uses this header.
 
 #include "link/commline.h"
 
@@ -67,10 +67,10 @@ struct CommChannel
 };
 
 /** Receive thread: gathers bytes into chunks and posts each chunk to the main thread. */
-class TReadThread : public QThread
+class ReceiveThread : public QThread
 {
 public:
-    explicit TReadThread(std::shared_ptr<CommChannel> channel) : m_channel(std::move(channel)) {}
+    explicit ReceiveThread(std::shared_ptr<CommChannel> channel) : m_channel(std::move(channel)) {}
 
 protected:
     void run() override;
@@ -83,10 +83,10 @@ private:
 };
 
 /** Transmit thread: writes the queued blocks whole and in order. */
-class TWriteThread : public QThread
+class TransmitThread : public QThread
 {
 public:
-    explicit TWriteThread(std::shared_ptr<CommChannel> channel) : m_channel(std::move(channel)) {}
+    explicit TransmitThread(std::shared_ptr<CommChannel> channel) : m_channel(std::move(channel)) {}
 
 protected:
     void run() override;

@@ -1,20 +1,20 @@
-#include "app/ui/tform1.h"
+#include "app/ui/mainwindow.h"
 
 #include "app/keyfilter.h"
 #include "app/languagetables.h"
 #include "app/ui/messagebox.h"
 #include "editors/channelcheck.h"
+#include "editors/ui/channelgrid.h"
+#include "editors/ui/dtmfdialog.h"
 #include "editors/ui/keypreview.h"
 #include "editors/ui/optionalfeaturesform.h"
 #include "editors/ui/settingsdialog.h"
-#include "editors/ui/tform7.h"
-#include "editors/ui/txstringgrid.h"
-#include "link/tcomm.h"
+#include "link/serialport.h"
 #include "link/ui/clonewindowhost.h"
-#include "link/ui/tform2.h"
-#include "link/ui/tform6.h"
-#include "print/ui/tform12.h"
-#include "print/ui/tform8.h"
+#include "link/ui/portdialog.h"
+#include "link/ui/progresswindow.h"
+#include "print/ui/aboutbox.h"
+#include "print/ui/printpreviewwindow.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -75,7 +75,7 @@ void setApplicationTitle(const QString &title)
     QCoreApplication::setApplicationName(title);
 }
 
-TForm1::TForm1(QWidget *parent, const QString &settingsLocation)
+MainWindow::MainWindow(QWidget *parent, const QString &settingsLocation)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
@@ -85,11 +85,11 @@ TForm1::TForm1(QWidget *parent, const QString &settingsLocation)
     createMenus();
     createToolBar();
 
-    m_sg1 = new TXStringGrid(m_state.editors.sg1, this);
-    m_sg1->setObjectName(QStringLiteral("sg1"));
-    m_sg1->setLanguageSource([this] { return m_state.language(); });
-    setCentralWidget(m_sg1);
-    connect(this, &TForm1::editorsChanged, m_sg1, &TXStringGrid::reload);
+    m_grid = new ChannelGrid(m_state.editors.channels, this);
+    m_grid->setObjectName(QStringLiteral("sg1"));
+    m_grid->setLanguageSource([this] { return m_state.language(); });
+    setCentralWidget(m_grid);
+    connect(this, &MainWindow::editorsChanged, m_grid, &ChannelGrid::reload);
 
     createStatusBar();
 
@@ -106,30 +106,30 @@ TForm1::TForm1(QWidget *parent, const QString &settingsLocation)
     // Key preview: the window sees every key before the focused control does.
     qApp->installEventFilter(this);
 
-    FormCreate();
+    setUpWindow();
 
-    Comm1 = new TComm(this);
-    Comm1->applyComm1Values();
+    serialPort = new SerialPort(this);
+    serialPort->applyComm1Values();
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    Timer1->start();
-    Timer1Timer();
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setInterval(100);
+    connect(m_statusTimer, &QTimer::timeout, this, &MainWindow::refreshStatusBar);
+    m_statusTimer->start();
+    refreshStatusBar();
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
 }
 
-void TForm1::FormCreate()
+void MainWindow::setUpWindow()
 {
     reportSettingsResult(m_settings.load(m_state));
-    // Qt paints every widget double-buffered; sg1 needs nothing more.
+    // Qt paints every widget double-buffered; the grid needs nothing more.
 }
 
-void TForm1::reportSettingsResult(const SettingsResult &result)
+void MainWindow::reportSettingsResult(const SettingsResult &result)
 {
     if (!result)
         return;
@@ -139,122 +139,122 @@ void TForm1::reportSettingsResult(const SettingsResult &result)
         messageBox(this, QMessageBox::Warning, QStringLiteral("错误"), result->message(Language::Chinese));
 }
 
-void TForm1::createMenus()
+void MainWindow::createMenus()
 {
     QMenuBar *bar = menuBar();
 
-    F1 = bar->addMenu(startCaption("F1"));
-    N2 = menuItem(F1, startCaption("N2"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    O1 = menuItem(F1, startCaption("O1"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    S2 = menuItem(F1, startCaption("S2"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    N3 = F1->addSeparator();
-    N4 = menuItem(F1, startCaption("N4"), {}, false);
-    N5 = menuItem(F1, startCaption("N5"), QKeySequence(Qt::CTRL | Qt::Key_P), false);
-    N6 = F1->addSeparator();
-    X1 = menuItem(F1, startCaption("X1"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    fileMenu = bar->addMenu(startCaption("F1"));
+    newAction = menuItem(fileMenu, startCaption("N2"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    openAction = menuItem(fileMenu, startCaption("O1"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    saveAction = menuItem(fileMenu, startCaption("S2"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    fileSeparator = fileMenu->addSeparator();
+    printAction = menuItem(fileMenu, startCaption("N4"), {}, false);
+    previewAction = menuItem(fileMenu, startCaption("N5"), QKeySequence(Qt::CTRL | Qt::Key_P), false);
+    exitSeparator = fileMenu->addSeparator();
+    exitAction = menuItem(fileMenu, startCaption("X1"), QKeySequence(Qt::CTRL | Qt::Key_X));
 
-    N13 = bar->addMenu(QStringLiteral("机型（&M）"));
-    N13->menuAction()->setVisible(false);
-    N14 = menuItem(N13, QStringLiteral("机型信息（&M）"));
-    N16 = N13->addSeparator();
+    modelMenu = bar->addMenu(QStringLiteral("机型（&M）"));
+    modelMenu->menuAction()->setVisible(false);
+    modelInfoAction = menuItem(modelMenu, QStringLiteral("机型信息（&M）"));
+    modelSeparator = modelMenu->addSeparator();
 
-    N1 = bar->addMenu(startCaption("N1"));
-    N15 = menuItem(N1, startCaption("N15"));
-    N17 = N1->addSeparator();
-    DTMF1 = menuItem(N1, QStringLiteral("DTMF"));
+    editMenu = bar->addMenu(startCaption("N1"));
+    featuresAction = menuItem(editMenu, startCaption("N15"));
+    editSeparator = editMenu->addSeparator();
+    dtmfAction = menuItem(editMenu, QStringLiteral("DTMF"));
 
-    P1 = bar->addMenu(startCaption("P1"));
-    N7 = menuItem(P1, startCaption("N7"), QKeySequence(Qt::CTRL | Qt::Key_R));
-    N8 = menuItem(P1, startCaption("N8"), QKeySequence(Qt::CTRL | Qt::Key_W));
+    programMenu = bar->addMenu(startCaption("P1"));
+    readAction = menuItem(programMenu, startCaption("N7"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    writeAction = menuItem(programMenu, startCaption("N8"), QKeySequence(Qt::CTRL | Qt::Key_W));
 
-    S1 = bar->addMenu(startCaption("S1"));
-    N9 = menuItem(S1, startCaption("N9"));
-    N10 = menuItem(S1, startCaption("N10"), {}, false);
+    setupMenu = bar->addMenu(startCaption("S1"));
+    portAction = menuItem(setupMenu, startCaption("N9"));
+    languageAction = menuItem(setupMenu, startCaption("N10"), {}, false);
 
-    H1 = bar->addMenu(startCaption("H1"));
-    H1->menuAction()->setVisible(false);
-    N11 = menuItem(H1, startCaption("N11"), {}, false);
-    N12 = menuItem(H1, startCaption("N12"), {}, false);
+    helpMenu = bar->addMenu(startCaption("H1"));
+    helpMenu->menuAction()->setVisible(false);
+    helpTopicsAction = menuItem(helpMenu, startCaption("N11"), {}, false);
+    aboutAction = menuItem(helpMenu, startCaption("N12"), {}, false);
 
-    connect(N2, &QAction::triggered, this, &TForm1::N2Click);
-    connect(O1, &QAction::triggered, this, &TForm1::O1Click);
-    connect(S2, &QAction::triggered, this, &TForm1::S2Click);
-    connect(N4, &QAction::triggered, this, &TForm1::N4Click);
-    connect(N5, &QAction::triggered, this, &TForm1::N5Click);
-    connect(X1, &QAction::triggered, this, &TForm1::X1Click);
-    connect(N15, &QAction::triggered, this, &TForm1::N15Click);
-    connect(DTMF1, &QAction::triggered, this, &TForm1::DTMF1Click);
-    connect(N7, &QAction::triggered, this, &TForm1::N7Click);
-    connect(N8, &QAction::triggered, this, &TForm1::N8Click);
-    connect(N9, &QAction::triggered, this, &TForm1::N9Click);
-    connect(N10, &QAction::triggered, this, &TForm1::N10Click);
-    connect(N11, &QAction::triggered, this, &TForm1::N11Click);
-    connect(N12, &QAction::triggered, this, &TForm1::N12Click);
+    connect(newAction, &QAction::triggered, this, &MainWindow::newData);
+    connect(openAction, &QAction::triggered, this, &MainWindow::openFile);
+    connect(saveAction, &QAction::triggered, this, &MainWindow::saveFile);
+    connect(printAction, &QAction::triggered, this, &MainWindow::printChannelList);
+    connect(previewAction, &QAction::triggered, this, &MainWindow::previewChannelList);
+    connect(exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
+    connect(featuresAction, &QAction::triggered, this, &MainWindow::showOptionalFeatures);
+    connect(dtmfAction, &QAction::triggered, this, &MainWindow::showDtmfSettings);
+    connect(readAction, &QAction::triggered, this, &MainWindow::startRead);
+    connect(writeAction, &QAction::triggered, this, &MainWindow::startWrite);
+    connect(portAction, &QAction::triggered, this, &MainWindow::showPortDialog);
+    connect(languageAction, &QAction::triggered, this, &MainWindow::showLanguageDialog);
+    connect(helpTopicsAction, &QAction::triggered, this, &MainWindow::showHelp);
+    connect(aboutAction, &QAction::triggered, this, &MainWindow::showAboutBox);
 
     // A hidden action's shortcut is switched off with it, yet Ctrl+P of the
     // hidden print preview item must keep working.
-    m_printShortcut = new QShortcut(N5->shortcut(), this);
+    m_printShortcut = new QShortcut(previewAction->shortcut(), this);
     m_printShortcut->setContext(Qt::WindowShortcut);
     // QAction reports a hidden action as disabled, so the window's own state
     // decides (a running session disables the window).
     connect(m_printShortcut, &QShortcut::activated, this, [this] {
-        if (isEnabled() && !N5->isVisible())
-            N5->trigger();
+        if (isEnabled() && !previewAction->isVisible())
+            previewAction->trigger();
     });
 }
 
-void TForm1::createToolBar()
+void MainWindow::createToolBar()
 {
-    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
-    ToolBar1->toggleViewAction()->setVisible(false);
-    ToolBar1->setIconSize(QSize(18, 18));
+    toolBar = addToolBar(QStringLiteral("ToolBar1"));
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolBar->toggleViewAction()->setVisible(false);
+    toolBar->setIconSize(QSize(18, 18));
 
     QStyle *st = style();
     auto button = [this](const QIcon &icon, const QString &hint, bool visible) {
-        QAction *action = ToolBar1->addAction(icon, hint);
+        QAction *action = toolBar->addAction(icon, hint);
         action->setToolTip(hint);
         action->setVisible(visible);
-        if (QWidget *w = ToolBar1->widgetForAction(action))
+        if (QWidget *w = toolBar->widgetForAction(action))
             w->setFixedSize(ToolButtonSize, ToolButtonSize);
         return action;
     };
-    ToolButton2 = button(st->standardIcon(QStyle::SP_FileIcon), startCaption("ToolButton2"), true);
-    ToolButton3 = button(st->standardIcon(QStyle::SP_DialogOpenButton), startCaption("ToolButton3"), true);
-    ToolButton4 = button(st->standardIcon(QStyle::SP_DialogSaveButton), startCaption("ToolButton4"), true);
-    ToolButton5 = ToolBar1->addSeparator();
-    ToolButton6 = button(st->standardIcon(QStyle::SP_ArrowUp), startCaption("ToolButton6"), true);
-    ToolButton7 = button(st->standardIcon(QStyle::SP_ArrowDown), startCaption("ToolButton7"), true);
-    ToolButton8 = ToolBar1->addSeparator();
-    ToolButton9 =
+    newButton = button(st->standardIcon(QStyle::SP_FileIcon), startCaption("ToolButton2"), true);
+    openButton = button(st->standardIcon(QStyle::SP_DialogOpenButton), startCaption("ToolButton3"), true);
+    saveButton = button(st->standardIcon(QStyle::SP_DialogSaveButton), startCaption("ToolButton4"), true);
+    fileDivider = toolBar->addSeparator();
+    writeButton = button(st->standardIcon(QStyle::SP_ArrowUp), startCaption("ToolButton6"), true);
+    readButton = button(st->standardIcon(QStyle::SP_ArrowDown), startCaption("ToolButton7"), true);
+    sessionDivider = toolBar->addSeparator();
+    previewButton =
         button(st->standardIcon(QStyle::SP_FileDialogDetailedView), startCaption("ToolButton9"), false);
-    ToolButton10 = ToolBar1->addSeparator();
-    ToolButton10->setVisible(false);
-    ToolButton11 = button(st->standardIcon(QStyle::SP_DialogHelpButton), startCaption("ToolButton11"), false);
+    helpDivider = toolBar->addSeparator();
+    helpDivider->setVisible(false);
+    helpButton = button(st->standardIcon(QStyle::SP_DialogHelpButton), startCaption("ToolButton11"), false);
 
     // The session buttons show a running session by staying down; a click
     // only starts the session, which puts its button down itself.
-    for (QAction *session : {ToolButton6, ToolButton7}) {
+    for (QAction *session : {writeButton, readButton}) {
         session->setCheckable(true);
         connect(session, &QAction::triggered, this, [this, session](bool checked) {
             session->setChecked(!checked);
-            if (session == ToolButton6)
-                ToolButton6Click();
+            if (session == writeButton)
+                startWrite();
             else
-                ToolButton7Click();
+                startRead();
         });
     }
-    connect(ToolButton2, &QAction::triggered, this, &TForm1::ToolButton2Click);
-    connect(ToolButton3, &QAction::triggered, this, &TForm1::ToolButton3Click);
-    connect(ToolButton4, &QAction::triggered, this, &TForm1::ToolButton4Click);
-    connect(ToolButton9, &QAction::triggered, this, &TForm1::ToolButton9Click);
-    connect(ToolButton11, &QAction::triggered, this, &TForm1::ToolButton11Click);
+    connect(newButton, &QAction::triggered, this, &MainWindow::newData);
+    connect(openButton, &QAction::triggered, this, &MainWindow::openFile);
+    connect(saveButton, &QAction::triggered, this, &MainWindow::saveFile);
+    connect(previewButton, &QAction::triggered, this, &MainWindow::previewChannelList);
+    connect(helpButton, &QAction::triggered, this, &MainWindow::showHelp);
 }
 
-void TForm1::createStatusBar()
+void MainWindow::createStatusBar()
 {
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
@@ -267,54 +267,57 @@ void TForm1::createStatusBar()
     }
 }
 
-QLabel *TForm1::statusPanel(int index) const
+QLabel *MainWindow::statusPanel(int index) const
 {
     return index >= 0 && index < 3 ? m_panels[index] : nullptr;
 }
 
-void TForm1::notifyEditorsChanged()
+void MainWindow::notifyEditorsChanged()
 {
     emit editorsChanged();
 }
 
-void TForm1::createDialogs()
+void MainWindow::createDialogs()
 {
     // The dialogs live until the end of the run and are shown and hidden. They
     // are created in a fixed order: port dialog, language dialog, optional
     // features (English, Chinese), DTMF, print preview with its report, about
     // box, progress window.
-    m_form6 = new TForm6(
+    m_portDialog = new PortDialog(
         m_state,
         [this](const QString &name) {
             reportSettingsResult(m_settings.writeString(SettingsStore::PortValue, name));
         },
         this);
     languageDialog();
-    m_form4 = new OptionalFeaturesForm(m_state, Language::English, this);
-    m_form5 = new OptionalFeaturesForm(m_state, Language::Chinese, this);
-    m_form7 = new TForm7(m_state, this);
-    for (SettingsDialog *dialog : std::initializer_list<SettingsDialog *>{m_form4, m_form5, m_form7})
-        connect(this, &TForm1::editorsChanged, dialog, &SettingsDialog::reload);
-    m_form8 = new TForm8(m_state, this, this);
-    m_form8->setWindowFlag(Qt::Window);
-    m_form8->setCommitEdits([this] { commitMainWindowEdit(); });
-    m_form12 = new TForm12(m_state, this);
-    m_form2 = std::make_unique<TForm2>(Comm1, this);
-    // The clone sessions: Tim1, the session state and the memory images, over Comm1 and TForm2.
-    m_clone = new CloneWindowHost(m_state, *Comm1, m_form2.get(), this, [this](SessionKind kind, bool down) {
-        (kind == SessionKind::Write ? ToolButton6 : ToolButton7)->setChecked(down);
-    });
+    m_englishFeaturesDialog = new OptionalFeaturesForm(m_state, Language::English, this);
+    m_chineseFeaturesDialog = new OptionalFeaturesForm(m_state, Language::Chinese, this);
+    m_dtmfDialog = new DtmfDialog(m_state, this);
+    for (SettingsDialog *dialog : std::initializer_list<SettingsDialog *>{
+             m_englishFeaturesDialog, m_chineseFeaturesDialog, m_dtmfDialog})
+        connect(this, &MainWindow::editorsChanged, dialog, &SettingsDialog::reload);
+    m_printPreview = new PrintPreviewWindow(m_state, this, this);
+    m_printPreview->setWindowFlag(Qt::Window);
+    m_printPreview->setCommitEdits([this] { commitMainWindowEdit(); });
+    m_aboutBox = new AboutBox(m_state, this);
+    m_progressWindow = std::make_unique<ProgressWindow>(serialPort, this);
+    // The clone sessions: responseTimer, the session state and the memory images, over serialPort and
+    // ProgressWindow.
+    m_clone = new CloneWindowHost(
+        m_state, *serialPort, m_progressWindow.get(), this, [this](SessionKind kind, bool down) {
+            (kind == SessionKind::Write ? writeButton : readButton)->setChecked(down);
+        });
     m_clone->setCommitEdits([this] { commitPendingEdits(); });
-    connect(m_clone, &CloneDriver::editorsChanged, this, &TForm1::notifyEditorsChanged);
+    connect(m_clone, &CloneDriver::editorsChanged, this, &MainWindow::notifyEditorsChanged);
 }
 
-void TForm1::N9Click()
+void MainWindow::showPortDialog()
 {
-    if (m_form6 != nullptr)
-        m_form6->showModalFor(this);
+    if (m_portDialog != nullptr)
+        m_portDialog->showModalFor(this);
 }
 
-void TForm1::commitPendingEdits()
+void MainWindow::commitPendingEdits()
 {
     commitMainWindowEdit();
     for (SettingsDialog *dialog : settingsDialogs())
@@ -322,13 +325,13 @@ void TForm1::commitPendingEdits()
             dialog->commitPendingEdits();
 }
 
-void TForm1::FormActivate()
+void MainWindow::writeChannelNumbers()
 {
-    m_state.editors.sg1.writeChannelNumbers();
-    m_sg1->reload();
+    m_state.editors.channels.writeChannelNumbers();
+    m_grid->reload();
 }
 
-void TForm1::Timer1Timer()
+void MainWindow::refreshStatusBar()
 {
     const QLocale locale = QLocale::system();
     const QDateTime now = QDateTime::currentDateTime();
@@ -343,27 +346,27 @@ void TForm1::Timer1Timer()
         m_panels[i]->setFixedWidth(std::max(StatusPanelWidths[i], m_panels[i]->sizeHint().width()));
 }
 
-void TForm1::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     // Showing the window activates it; without a window manager no activation
     // event may follow.
-    FormActivate();
+    writeChannelNumbers();
     QMainWindow::showEvent(event);
 }
 
-void TForm1::changeEvent(QEvent *event)
+void MainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
+        writeChannelNumbers();
     QMainWindow::changeEvent(event);
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && !m_replayingKey && watched->isWidgetType()) {
         auto *receiver = static_cast<QWidget *>(watched);
         if (receiver->window() == this)
-            return FormKeyPress(receiver, static_cast<QKeyEvent *>(event));
+            return filterKeyPress(receiver, static_cast<QKeyEvent *>(event));
     }
     if (event->type() == QEvent::InputMethod && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this) {
@@ -372,7 +375,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         auto *input = static_cast<QInputMethodEvent *>(event);
         QString kept;
         for (QChar c : input->commitString()) {
-            const FilteredKey result = korvel::FormKeyPress(m_sg1->Col(), c);
+            const FilteredKey result = korvel::filterKeyPress(m_grid->Col(), c);
             if (!result.character.isNull() && !result.moveFocus)
                 kept += result.character;
         }
@@ -382,7 +385,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TForm1::FormKeyPress(QWidget *receiver, QKeyEvent *event)
+bool MainWindow::filterKeyPress(QWidget *receiver, QKeyEvent *event)
 {
     // Only characters reach the filter; navigation and editing keys that type
     // nothing (arrows, Tab, Delete, function keys) pass untouched.
@@ -399,7 +402,7 @@ bool TForm1::FormKeyPress(QWidget *receiver, QKeyEvent *event)
     }
     const QChar typed =
         (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) ? QChar(13) : text.at(0);
-    const FilteredKey result = korvel::FormKeyPress(m_sg1->Col(), typed);
+    const FilteredKey result = korvel::filterKeyPress(m_grid->Col(), typed);
     if (result.character.isNull())
         return true; // discarded
     if (result.moveFocus) {
@@ -418,60 +421,29 @@ bool TForm1::FormKeyPress(QWidget *receiver, QKeyEvent *event)
     return true;
 }
 
-void TForm1::X1Click()
+void MainWindow::exitProgram()
 {
     close();
 }
 
-void TForm1::ToolButton6Click()
+void MainWindow::startWrite()
 {
     if (m_clone != nullptr)
-        m_clone->session().ToolButton6Click();
+        m_clone->session().startWrite();
 }
 
-void TForm1::ToolButton7Click()
+void MainWindow::startRead()
 {
     if (m_clone != nullptr)
-        m_clone->session().ToolButton7Click();
-}
-
-void TForm1::N7Click()
-{
-    ToolButton7Click();
-}
-
-void TForm1::N8Click()
-{
-    ToolButton6Click();
-}
-
-void TForm1::ToolButton2Click()
-{
-    N2Click();
-}
-
-void TForm1::ToolButton3Click()
-{
-    O1Click();
-}
-
-void TForm1::ToolButton4Click()
-{
-    S2Click();
-}
-
-void TForm1::ToolButton9Click()
-{
-    N5Click();
+        m_clone->session().startRead();
 }
 
 // Help topics: there is no help in this build.
-void TForm1::ToolButton11Click() {}
-void TForm1::N11Click() {}
+void MainWindow::showHelp() {}
 
 // Commands of the other subsystems; each is filled in where its window lives.
 
-void TForm1::N2Click()
+void MainWindow::newData()
 {
     commitPendingEdits();
     resetFileNames();
@@ -488,39 +460,39 @@ void TForm1::N2Click()
     notifyEditorsChanged();
 }
 
-void TForm1::N15Click()
+void MainWindow::showOptionalFeatures()
 {
     if (OptionalFeaturesForm *form = featuresForm(m_state.language()))
         form->showDialog();
 }
 
-void TForm1::DTMF1Click()
+void MainWindow::showDtmfSettings()
 {
-    if (m_form7)
-        m_form7->showDialog();
+    if (m_dtmfDialog)
+        m_dtmfDialog->showDialog();
 }
 
 // Printing: the preview window runs the preview and the print commands.
-void TForm1::N4Click()
+void MainWindow::printChannelList()
 {
-    if (m_form8)
-        m_form8->N4Click();
+    if (m_printPreview)
+        m_printPreview->printChannelList();
 }
 
-void TForm1::N5Click()
+void MainWindow::previewChannelList()
 {
-    if (!m_form8)
+    if (!m_printPreview)
         return;
     // The settings dialogs are hidden while the preview shows, in either language.
     const QList<SettingsDialog *> dialogs = settingsDialogs();
-    m_form8->setDialogs(QList<QWidget *>(dialogs.begin(), dialogs.end()));
-    m_form8->N5Click();
+    m_printPreview->setDialogs(QList<QWidget *>(dialogs.begin(), dialogs.end()));
+    m_printPreview->previewChannelList();
 }
 
-void TForm1::N12Click()
+void MainWindow::showAboutBox()
 {
-    if (m_form12)
-        m_form12->exec();
+    if (m_aboutBox)
+        m_aboutBox->exec();
 }
 
 } // namespace korvel::ui

@@ -2,12 +2,12 @@
 // dialog and the captions the language conversions write.
 
 #include "app/ui/filedialogs.h"
+#include "app/ui/languagedialog.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/messagebox.h"
-#include "app/ui/tform1.h"
-#include "app/ui/tform3.h"
+#include "editors/ui/channelgrid.h"
 #include "editors/ui/keypreview.h"
 #include "editors/ui/settingsdialog.h"
-#include "editors/ui/txstringgrid.h"
 #include "files/datafile.h"
 
 #include <QAction>
@@ -25,43 +25,43 @@ QList<SettingsDialog *> settingsDialogs()
     return dialogs;
 }
 
-TForm3 *TForm1::languageDialog()
+LanguageDialog *MainWindow::languageDialog()
 {
-    if (!m_form3) {
-        m_form3 = new TForm3(m_state, this);
-        connect(m_form3, &TForm3::languageChanged, this, &TForm1::languageChanged);
+    if (!m_languageDialog) {
+        m_languageDialog = new LanguageDialog(m_state, this);
+        connect(m_languageDialog, &LanguageDialog::languageChanged, this, &MainWindow::languageChanged);
     }
-    return m_form3;
+    return m_languageDialog;
 }
 
-void TForm1::applyCaptions(captions::CaptionSet set)
+void MainWindow::applyCaptions(captions::CaptionSet set)
 {
-    const QHash<QString, QAction *> items = {{"F1", F1->menuAction()},
-                                             {"N2", N2},
-                                             {"O1", O1},
-                                             {"S2", S2},
-                                             {"N4", N4},
-                                             {"N5", N5},
-                                             {"X1", X1},
-                                             {"N1", N1->menuAction()},
-                                             {"N15", N15},
-                                             {"P1", P1->menuAction()},
-                                             {"N7", N7},
-                                             {"N8", N8},
-                                             {"S1", S1->menuAction()},
-                                             {"N9", N9},
-                                             {"N10", N10},
-                                             {"H1", H1->menuAction()},
-                                             {"N11", N11},
-                                             {"N12", N12}};
+    const QHash<QString, QAction *> items = {{"F1", fileMenu->menuAction()},
+                                             {"N2", newAction},
+                                             {"O1", openAction},
+                                             {"S2", saveAction},
+                                             {"N4", printAction},
+                                             {"N5", previewAction},
+                                             {"X1", exitAction},
+                                             {"N1", editMenu->menuAction()},
+                                             {"N15", featuresAction},
+                                             {"P1", programMenu->menuAction()},
+                                             {"N7", readAction},
+                                             {"N8", writeAction},
+                                             {"S1", setupMenu->menuAction()},
+                                             {"N9", portAction},
+                                             {"N10", languageAction},
+                                             {"H1", helpMenu->menuAction()},
+                                             {"N11", helpTopicsAction},
+                                             {"N12", aboutAction}};
     for (const captions::ControlCaption &caption : captions::menuCaptions())
         if (QAction *item = items.value(caption.control))
             item->setText(caption.text(set));
 
-    const QHash<QString, QAction *> buttons = {{"ToolButton2", ToolButton2},  {"ToolButton3", ToolButton3},
-                                               {"ToolButton4", ToolButton4},  {"ToolButton6", ToolButton6},
-                                               {"ToolButton7", ToolButton7},  {"ToolButton9", ToolButton9},
-                                               {"ToolButton11", ToolButton11}};
+    const QHash<QString, QAction *> buttons = {{"ToolButton2", newButton},  {"ToolButton3", openButton},
+                                               {"ToolButton4", saveButton}, {"ToolButton6", writeButton},
+                                               {"ToolButton7", readButton}, {"ToolButton9", previewButton},
+                                               {"ToolButton11", helpButton}};
     for (const captions::ControlCaption &hint : captions::toolButtonHints()) {
         if (QAction *button = buttons.value(hint.control)) {
             button->setText(hint.text(set));
@@ -70,7 +70,7 @@ void TForm1::applyCaptions(captions::CaptionSet set)
     }
 }
 
-void TForm1::applyConversion(const ConversionResult &conversion)
+void MainWindow::applyConversion(const ConversionResult &conversion)
 {
     setWindowTitle(conversion.titles.windowCaption);
     setApplicationTitle(conversion.titles.applicationTitle);
@@ -80,24 +80,24 @@ void TForm1::applyConversion(const ConversionResult &conversion)
     notifyEditorsChanged();
 }
 
-void TForm1::resetFileNames()
+void MainWindow::resetFileNames()
 {
     m_openFileName = QStringLiteral(" ");
     m_saveFileName = QStringLiteral(" ");
 }
 
-void TForm1::commitMainWindowEdit()
+void MainWindow::commitMainWindowEdit()
 {
     // A cell being edited is committed when the focus moves on.
     focusNextControl(focusWidget());
 }
 
-void TForm1::commitFileCommandEdits()
+void MainWindow::commitFileCommandEdits()
 {
     commitPendingEdits();
 }
 
-void TForm1::showFileError(const QString &message)
+void MainWindow::showFileError(const QString &message)
 {
     if (m_state.language() == Language::English)
         messageDialog(this, QMessageBox::Critical, message);
@@ -105,7 +105,7 @@ void TForm1::showFileError(const QString &message)
         messageBox(this, QMessageBox::Critical, QStringLiteral("错误"), message);
 }
 
-void TForm1::O1Click()
+void MainWindow::openFile()
 {
     commitFileCommandEdits();
     const std::optional<QString> chosen =
@@ -124,7 +124,7 @@ void TForm1::O1Click()
     notifyEditorsChanged();
 }
 
-void TForm1::S2Click()
+void MainWindow::saveFile()
 {
     commitFileCommandEdits();
     const std::optional<QString> chosen =
@@ -137,15 +137,15 @@ void TForm1::S2Click()
         showFileError(result.message);
 }
 
-void TForm1::N10Click()
+void MainWindow::showLanguageDialog()
 {
     commitMainWindowEdit();
-    TForm3 *dialog = languageDialog();
+    LanguageDialog *dialog = languageDialog();
     dialog->prepare();
     dialog->exec();
 }
 
-void TForm1::languageChanged(const LanguageChoice &choice)
+void MainWindow::languageChanged(const LanguageChoice &choice)
 {
     // The help viewer of the other language, when one is open.
     for (QWidget *window : QApplication::topLevelWidgets())

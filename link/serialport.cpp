@@ -1,6 +1,6 @@
-#include "link/tcomm.h"
+#include "link/serialport.h"
 
-#include "link/commthreads.h"
+#include "link/serialthreads.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -39,7 +39,7 @@ CommResult failure(const char *text)
 void reserveEventCodes()
 {
     static const bool reserved = [] {
-        for (int code = TComm::PWM_GOTCOMMDATA; code <= TComm::PWM_SENDDATAEMPTY; ++code)
+        for (int code = SerialPort::PWM_GOTCOMMDATA; code <= SerialPort::PWM_SENDDATAEMPTY; ++code)
             QEvent::registerEventType(code);
         return true;
     }();
@@ -54,7 +54,7 @@ bool started(QThread &thread)
 // Waits for a thread within the stop limit; one that hangs is terminated.
 void stopThread(QThread &thread)
 {
-    if (!thread.wait(QDeadlineTimer(TComm::StopLimitMs))) {
+    if (!thread.wait(QDeadlineTimer(SerialPort::StopLimitMs))) {
         thread.terminate();
         thread.wait();
     }
@@ -62,7 +62,7 @@ void stopThread(QThread &thread)
 
 } // namespace
 
-ECommsError::ECommsError(const QString &message)
+SerialPortError::SerialPortError(const QString &message)
     : std::runtime_error(message.toStdString()), m_message(message)
 {
 }
@@ -71,12 +71,12 @@ ECommsError::ECommsError(const QString &message)
 class CommNotifier : public QObject
 {
 public:
-    explicit CommNotifier(TComm *owner) : m_owner(owner) {}
+    explicit CommNotifier(SerialPort *owner) : m_owner(owner) {}
 
     bool event(QEvent *e) override
     {
         const int code = e->type();
-        if (code < TComm::PWM_GOTCOMMDATA || code > TComm::PWM_SENDDATAEMPTY)
+        if (code < SerialPort::PWM_GOTCOMMDATA || code > SerialPort::PWM_SENDDATAEMPTY)
             return QObject::event(e);
         const auto *ce = dynamic_cast<const CommEvent *>(e);
         if (ce == nullptr)
@@ -91,20 +91,20 @@ public:
     }
 
 private:
-    TComm *m_owner;
+    SerialPort *m_owner;
 };
 
-TComm::TComm(QObject *parent) : QObject(parent), m_notifier(std::make_unique<CommNotifier>(this))
+SerialPort::SerialPort(QObject *parent) : QObject(parent), m_notifier(std::make_unique<CommNotifier>(this))
 {
     reserveEventCodes();
 }
 
-TComm::~TComm()
+SerialPort::~SerialPort()
 {
     CloseComm();
 }
 
-QString TComm::devicePath(const QString &name)
+QString SerialPort::devicePath(const QString &name)
 {
     if (name.contains(QLatin1Char('/')))
         return name;
@@ -116,7 +116,7 @@ QString TComm::devicePath(const QString &name)
     return QStringLiteral("/dev/") + name;
 }
 
-void TComm::applyComm1Values()
+void SerialPort::applyComm1Values()
 {
     setStopBits(TStopBits::_2);
     setReadIntervalTimeout(20);
@@ -124,14 +124,14 @@ void TComm::applyComm1Values()
     setInx_XonXoffFlow(false);
 }
 
-void TComm::OpenComm()
+void SerialPort::OpenComm()
 {
     const CommResult r = TryOpenComm();
     if (!r)
-        throw ECommsError(r.error);
+        throw SerialPortError(r.error);
 }
 
-CommResult TComm::TryOpenComm()
+CommResult SerialPort::TryOpenComm()
 {
     if (isOpen())
         return failure(TextAlreadyOpen);
@@ -169,13 +169,13 @@ CommResult TComm::TryOpenComm()
     if (channel->closeFd < 0 || channel->wakeFd < 0)
         return undo(TextEventFailed);
 
-    m_readThread = std::make_unique<TReadThread>(channel);
+    m_readThread = std::make_unique<ReceiveThread>(channel);
     m_readThread->start(QThread::HighestPriority);
     if (!started(*m_readThread)) {
         m_readThread.reset();
         return undo(TextReadThreadFailed);
     }
-    m_writeThread = std::make_unique<TWriteThread>(channel);
+    m_writeThread = std::make_unique<TransmitThread>(channel);
     m_writeThread->start(QThread::HighPriority);
     if (!started(*m_writeThread)) {
         m_writeThread.reset();
@@ -187,7 +187,7 @@ CommResult TComm::TryOpenComm()
     return {};
 }
 
-void TComm::stopThreads()
+void SerialPort::stopThreads()
 {
     CommChannel &ch = *m_channel;
     ch.signalClose();
@@ -205,7 +205,7 @@ void TComm::stopThreads()
     }
 }
 
-void TComm::CloseComm()
+void SerialPort::CloseComm()
 {
     if (!isOpen())
         return;
@@ -216,7 +216,7 @@ void TComm::CloseComm()
     m_channel.reset();
 }
 
-bool TComm::SendData(const char *data, quint16 length)
+bool SerialPort::SendData(const char *data, quint16 length)
 {
     if (!isOpen() || length == 0 || data == nullptr)
         return false;
@@ -232,19 +232,19 @@ bool TComm::SendData(const char *data, quint16 length)
     return ::write(ch.wakeFd, &one, sizeof one) == sizeof one;
 }
 
-bool TComm::SendData(const QByteArray &bytes)
+bool SerialPort::SendData(const QByteArray &bytes)
 {
     if (bytes.size() > 0xFFFF)
         return false;
     return SendData(bytes.constData(), quint16(bytes.size()));
 }
 
-CommTimeoutValues TComm::timeouts() const
+CommTimeoutValues SerialPort::timeouts() const
 {
     return m_timeouts;
 }
 
-void TComm::setTimeout(quint32 CommTimeoutValues::*field, quint32 value)
+void SerialPort::setTimeout(quint32 CommTimeoutValues::*field, quint32 value)
 {
     if (m_timeouts.*field == value)
         return;
@@ -253,7 +253,7 @@ void TComm::setTimeout(quint32 CommTimeoutValues::*field, quint32 value)
         applyTimeouts();
 }
 
-void TComm::applyTimeouts()
+void SerialPort::applyTimeouts()
 {
     // The receive thread reads these before every wait. The write limits only
     // end one write attempt early, and the transmit thread writes the rest of
@@ -263,7 +263,7 @@ void TComm::applyTimeouts()
     m_channel->readTotalConstant.store(m_timeouts.ReadTotalTimeoutConstant);
 }
 
-void TComm::applyLineSettings()
+void SerialPort::applyLineSettings()
 {
     const int fd = m_channel->fd;
     termios t{};
@@ -277,7 +277,7 @@ void TComm::applyLineSettings()
     m_channel->rtsWhileSending.store(m_line.RtsControl == TRtsControl::RtsTransmissionAvailable);
 }
 
-void TComm::dispatch(int code, const QByteArray &payload, quint32 value)
+void SerialPort::dispatch(int code, const QByteArray &payload, quint32 value)
 {
     switch (code) {
     case PWM_GOTCOMMDATA:

@@ -1,5 +1,5 @@
 #pragma once
-// The channel table grid sg1: 17 rows by 10 columns over the core's
+// The channel table grid: 17 rows by 10 columns over the core's
 // ChannelTable, with a fixed header row and channel number column. Cell
 // editors are attached per column by the channel table editor.
 
@@ -13,14 +13,14 @@ namespace korvel::ui {
 
 class ChannelTableModel;
 
-class TXStringGrid : public QTableView
+class ChannelGrid : public QTableView
 {
     Q_OBJECT
 public:
     static constexpr int DefaultRowHeight = 21;
 
     /** A grid showing `table`, which must outlive it. */
-    explicit TXStringGrid(ChannelTable &table, QWidget *parent = nullptr);
+    explicit ChannelGrid(ChannelTable &table, QWidget *parent = nullptr);
 
     ChannelTableModel *tableModel() const { return m_model; }
 
@@ -37,7 +37,7 @@ public:
     /** Where the cell editors and the table check read the current language (EnglishMode). */
     void setLanguageSource(std::function<Language()> language);
     /** A cell editor hands its text back: the cell takes it, then CheckChannelRow runs, changed or not. */
-    void sg1SetEditText(int col, int row, const QString &text);
+    void commitCellText(int col, int row, const QString &text);
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
