@@ -15,6 +15,8 @@ const OptionSyntax OutputBin = option("output", 'o', "RADIO.bin");
 const OptionSyntax OutputPdf = option("output", 'o', "LIST.pdf");
 const OptionSyntax Lang = option("lang", 0, "zh|en", {QStringLiteral("zh"), QStringLiteral("en")});
 const OptionSyntax Base = option("base", 0, "RADIO.bin");
+const OptionSyntax OutputCsv = option("output", 'o', "CHANNELS.csv");
+const OptionSyntax BaseRk = option("base", 0, "FILE.rk");
 
 QList<CommandSyntax> buildCommands()
 {
@@ -83,6 +85,32 @@ QList<CommandSyntax> buildCommands()
          QStringLiteral("Prints the channel list of a data file to a PDF file (A4).\n"
                         "\n"
                         "  -o, --output LIST.pdf   the PDF file to write\n")},
+        {QStringLiteral("export"),
+         QStringLiteral("FILE.rk -o CHANNELS.csv"),
+         {QStringLiteral("FILE.rk")},
+         {OutputCsv},
+         {output},
+         QStringLiteral("Writes the 16 channels of a data file as a CSV channel list (UTF-8, one row a\n"
+                        "channel, empty channels included) that reads the same in either language.\n"
+                        "\n"
+                        "  -o, --output CHANNELS.csv   the channel list to write\n")},
+        {QStringLiteral("import"),
+         QStringLiteral("CHANNELS.csv -o FILE.rk [--base FILE.rk] [--lang zh|en]"),
+         {QStringLiteral("CHANNELS.csv")},
+         {OutputRk, BaseRk, Lang},
+         {output},
+         QStringLiteral(
+             "Reads a CSV channel list, as export writes it or in the layout of common multi-radio\n"
+             "programming tools (header Location,Name,Frequency,...), into the 16 channels of a data\n"
+             "file. Every value is checked as if typed into the channel table; when one does not\n"
+             "convert, its line and column are named and nothing is written. Notes about rows or\n"
+             "columns left out go to standard error.\n"
+             "\n"
+             "  -o, --output FILE.rk   the data file to write\n"
+             "  --base FILE.rk         the data file whose other settings to keep (opened in the\n"
+             "                         --lang language, translated if it was saved in the other);\n"
+             "                         default the settings of a freshly started program\n"
+             "  --lang zh|en           language of the data file and the messages (default zh)\n")},
         {QStringLiteral("ports"),
          QString(),
          {},

@@ -2,6 +2,7 @@
 
 #include "app/languageswitch.h"
 #include "console.h"
+#include "files/channelcsv.h"
 #include "files/datafile.h"
 #include "image/transfer.h"
 #include "link/portlist.h"
@@ -254,6 +255,50 @@ int runPrint(const ParsedCommand &parsed)
     return ExitDone;
 }
 
+int runExport(const ParsedCommand &parsed)
+{
+    const std::optional<AppState> state = openDataFile(parsed.positionals.at(0));
+    if (!state)
+        return ExitFailed;
+    const QString output = parsed.value(OutputOption);
+    const ChannelCsvExport result = saveChannelsCsv(state->editors.sg1, output, state->language());
+    if (!result.ok) {
+        fail(result.channel > 0 ? parsed.positionals.at(0) : output, result.message);
+        return ExitFailed;
+    }
+    return ExitDone;
+}
+
+int runImport(const ParsedCommand &parsed)
+{
+    const QString path = parsed.positionals.at(0);
+    const Language language = languageOption(parsed);
+    AppState state = freshState(language);
+    if (parsed.has(QStringLiteral("base"))) {
+        // Opened as the program in the chosen language opens it: a file of the other language is translated.
+        const QString base = parsed.value(QStringLiteral("base"));
+        const LoadResult loaded = LoadDataFile(state, base);
+        if (!loaded.ok()) {
+            QString message = loaded.message;
+            if (loaded.status == LoadStatus::WrongType)
+                message +=
+                    QStringLiteral(" (not a data file: its first line is not \"%1\")").arg(DataFileMark);
+            fail(base, message);
+            return ExitFailed;
+        }
+        refreshAfterOpen(state);
+    }
+    const ChannelCsvImport result = loadChannelsCsv(path, state.editors.sg1, language);
+    if (!result.ok()) {
+        fail(path, result.error);
+        return ExitFailed;
+    }
+    for (const QString &note : result.notes)
+        printError(QStringLiteral("korvel-cli: %1: %2").arg(path, note));
+    state.editors.sg1 = *result.table;
+    return saveDataFile(state, parsed.value(OutputOption)) ? ExitDone : ExitFailed;
+}
+
 int runPorts(const ParsedCommand &)
 {
     const std::optional<QStringList> ports = listSerialPorts();
@@ -281,6 +326,7 @@ int runCommand(const QString &command, const ParsedCommand &parsed)
         {QStringLiteral("read"), runRead},     {QStringLiteral("write"), runWrite},
         {QStringLiteral("decode"), runDecode}, {QStringLiteral("encode"), runEncode},
         {QStringLiteral("check"), runCheck},   {QStringLiteral("print"), runPrint},
+        {QStringLiteral("export"), runExport}, {QStringLiteral("import"), runImport},
         {QStringLiteral("ports"), runPorts},
     };
     for (const auto &[name, runner] : runners)
