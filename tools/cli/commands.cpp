@@ -261,7 +261,7 @@ int runExport(const ParsedCommand &parsed)
     if (!state)
         return ExitFailed;
     const QString output = parsed.value(OutputOption);
-    const ChannelCsvExport result = saveChannelsCsv(state->editors.sg1, output, state->language());
+    const ChannelCsvExport result = saveChannelsCsv(state->editors.channels, output, state->language());
     if (!result.ok) {
         fail(result.channel > 0 ? parsed.positionals.at(0) : output, result.message);
         return ExitFailed;
@@ -288,14 +288,14 @@ int runImport(const ParsedCommand &parsed)
         }
         refreshAfterOpen(state);
     }
-    const ChannelCsvImport result = loadChannelsCsv(path, state.editors.sg1, language);
+    const ChannelCsvImport result = loadChannelsCsv(path, state.editors.channels, language);
     if (!result.ok()) {
         fail(path, result.error);
         return ExitFailed;
     }
     for (const QString &note : result.notes)
         printError(QStringLiteral("korvel-cli: %1: %2").arg(path, note));
-    state.editors.sg1 = *result.table;
+    state.editors.channels = *result.table;
     return saveDataFile(state, parsed.value(OutputOption)) ? ExitDone : ExitFailed;
 }
 
