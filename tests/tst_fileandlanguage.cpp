@@ -232,7 +232,8 @@ void TestFileAndLanguage::chineseFileOpenedInEnglish()
     m_nextFile = QStringLiteral(KORVEL_TEST_DATA "/chinese-state.rk");
     m_form->openFile();
     QVERIFY(m_messages.isEmpty());
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Meridan Write Freq V1.2"));
+    QCOMPARE(m_form->windowCaption(), QStringLiteral("Meridan Write Freq V1.2"));
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("chinese-state.rk - Meridan Write Freq V1.2"));
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Meridan Write Freq V1.2"));
     QCOMPARE(m_form->state().editors.channels.cell(5, 1), QStringLiteral("High"));
     QCOMPARE(m_form->state().editors.englishFeatures.C10, QStringLiteral("Monitor"));
