@@ -141,6 +141,7 @@ void TestFileCommands::dropOpensDataFile()
         QCOMPARE(m_form->windowTitle(), names.first() + QStringLiteral(" - Korvel写频软件 V1.0"));
         QCOMPARE(m_form->recentFiles(), QStringList{m_dir->filePath(names.first())});
         QCOMPARE(m_form->openFileName(), m_dir->filePath(names.first()));
+        QCOMPARE(m_form->lastFolder(), m_dir->path());
     } else {
         QTest::qWait(20);
         QVERIFY(m_form->state().editors == before);

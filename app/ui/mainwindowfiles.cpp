@@ -202,6 +202,8 @@ bool MainWindow::loadFile(const QString &fileName)
         applyConversion(*result.conversion);
     setDocument(fileName);
     rememberRecentFile(fileName);
+    // Opened from the command line, a drop or the recent list: the dialogs start there next.
+    rememberFolder(fileName);
     return true;
 }
 
