@@ -1,6 +1,7 @@
 #include "testenv.h"
 
 #include "link/clonesession.h"
+#include "link/portfailure.h"
 
 #include <cerrno>
 
@@ -253,8 +254,8 @@ void TestCloneSession::readSessionFillsImageThenDecodes()
                  QByteArray::fromHex("52") + char((k * 64) >> 8) + char((k * 64) & 0xFF) + '\x40');
     QCOMPARE(host->sent.last(), QByteArray("E")); // the read end message is one byte
     QCOMPARE(host->progressPositions.last(), 16);
-    QCOMPARE(session->ReadStep, 5);
-    QCOMPARE(session->PortOpen, std::uint8_t(0));
+    QCOMPARE(session->readStep(), 5);
+    QVERIFY(!host->portOpen);
     QCOMPARE(session->phase(), CloneSession::Phase::Idle);
 
     // Success: window enabled, message, refresh, close, release, and only then decode.
@@ -334,7 +335,7 @@ void TestCloneSession::readAnswerPieces()
     for (const QByteArray &piece : pieces)
         session->receive(piece);
     QCOMPARE(readImage.byte(0) == 0xA5 && readImage.byte(63) == 0xA5, stored);
-    QCOMPARE(session->BlockIndex, stored ? 64 : 0);
+    QCOMPARE(session->blockIndex(), stored ? 64 : 0);
     QCOMPARE(host->sent.size(), sentBefore + (stored ? 1 : 0));
     if (stored) {
         QCOMPARE(host->sent.last(), QByteArray(1, 0x06));
@@ -366,7 +367,7 @@ void TestCloneSession::readIdentityShapes()
     QCOMPARE(host->sent.last(), QByteArray(1, 0x02));
     for (const QByteArray &chunk : chunks)
         session->receive(chunk);
-    QCOMPARE(session->ReadStep, accepted ? 2 : 1);
+    QCOMPARE(session->readStep(), accepted ? 2 : 1);
     QCOMPARE(host->sent.last(), accepted ? QByteArray(1, 0x06) : QByteArray(1, 0x02));
 }
 
@@ -394,10 +395,10 @@ void TestCloneSession::writeModelCode()
     QFETCH(int, model);
     session->startWrite();
     session->receive(acknowledge);
-    QCOMPARE(session->WriteStep, 1);
+    QCOMPARE(session->writeStep(), 1);
     session->receive(identity);
-    QCOMPARE(session->ModelCode, model);
-    QCOMPARE(session->WriteStep, 3); // the session goes on in every case
+    QCOMPARE(session->modelCode(), model);
+    QCOMPARE(session->writeStep(), 3); // the session goes on in every case
     QCOMPARE(host->encodedModels, QList<int>{model});
     QCOMPARE(host->sent.last(), QByteArray(1, 0x06));
 }
@@ -410,13 +411,13 @@ void TestCloneSession::answerBeyondImageIgnored()
         if (k < 15)
             session->receive(QByteArray(1, 0x06));
     }
-    QCOMPARE(session->BlockIndex, 1024);
+    QCOMPARE(session->blockIndex(), 1024);
     const qsizetype sent = host->sent.size();
     const auto image = readImage;
     session->receive(readAnswer(0x3C0, 0xEE)); // repeated answer
     session->receive(readAnswer(0x3C0, 0xEE).left(40));
     session->receive(readAnswer(0x3C0, 0xEE).mid(40));
-    QCOMPARE(session->BlockIndex, 1024);
+    QCOMPARE(session->blockIndex(), 1024);
     QCOMPARE(readImage, image);
     QCOMPARE(host->sent.size(), sent);
     session->receive(QByteArray(1, 0x06));
@@ -442,7 +443,7 @@ void TestCloneSession::timeoutRetryRestartsWrite()
     session->startWrite();
     runRadio(12); // handshake, identity and a few blocks
     QVERIFY(writeBlocks().size() > 5);
-    QVERIFY(session->BlockIndex > 0);
+    QVERIFY(session->blockIndex() > 0);
 
     session->responseTimedOut();
     QCOMPARE(host->asks, 1);
@@ -455,10 +456,9 @@ void TestCloneSession::timeoutRetryRestartsWrite()
     const qsizetype blocksBefore = writeBlocks().size();
     host->log.clear();
     session->answerTimeout(true);
-    QCOMPARE(session->BlockIndex, 0);
-    QCOMPARE(session->WriteHigh, 0);
-    QCOMPARE(session->WriteLow, 0);
-    QCOMPARE(session->ModelCode, 0);
+    QCOMPARE(session->blockIndex(), 0);
+    QCOMPARE(session->writeAddress(), 0);
+    QCOMPARE(session->modelCode(), 0);
     QCOMPARE(host->log.mid(0, 4), (QStringList{"open", "wait:100", "send:50524f47", "showProgress"}));
     QCOMPARE(host->progressPositions.last(), 0);
     runRadio();
@@ -479,9 +479,12 @@ void TestCloneSession::timeoutCancelEnablesWindow()
     QVERIFY(!session->isButtonDown(SessionKind::Read));
     QVERIFY(!session->isButtonDown(SessionKind::Write));
     QCOMPARE(session->phase(), CloneSession::Phase::Idle);
-    QCOMPARE(session->ReadActive, std::uint8_t(1)); // kept until the next start
-    session->answerTimeout(true);                   // a late answer changes nothing
+    QVERIFY(!session->session().has_value());
+    session->answerTimeout(true); // a late answer changes nothing
     QCOMPARE(session->phase(), CloneSession::Phase::Idle);
+    const qsizetype sent = host->sent.size();
+    session->receive(QByteArray(1, 0x06)); // nor does a late chunk
+    QCOMPARE(host->sent.size(), sent);
 }
 
 void TestCloneSession::missingFinishEndsInQuestion()
@@ -489,7 +492,7 @@ void TestCloneSession::missingFinishEndsInQuestion()
     radio.answerFinish = false;
     session->startWrite();
     runRadio();
-    QCOMPARE(session->WriteStep, 4);
+    QCOMPARE(session->writeStep(), 4);
     QCOMPARE(host->sent.last().size(), 20);
     QVERIFY(host->timerRunning);
     QCOMPARE(host->timerMs, CloneSession::FinishTimeoutMs);
@@ -518,7 +521,7 @@ void TestCloneSession::chunksIgnoredWhileAsking()
     const qsizetype sent = host->sent.size();
     session->receive(readAnswer(0, 0x11));
     QCOMPARE(host->sent.size(), sent);
-    QCOMPARE(session->BlockIndex, 0);
+    QCOMPARE(session->blockIndex(), 0);
 }
 
 void TestCloneSession::openFailures_data()
@@ -550,7 +553,7 @@ void TestCloneSession::openFailures()
     QCOMPARE(box.text, QStringLiteral("打开串口失败"));
     QCOMPARE(box.icon, SessionMessage::Icon::Error);
     QCOMPARE(box.informativeText, QStringLiteral("no such device"));
-    QCOMPARE(session->PortOpen, std::uint8_t(0));
+    QVERIFY(!host->portOpen);
     QVERIFY(host->mainEnabled);
     QVERIFY(!session->isButtonDown(SessionKind::Read));
     QVERIFY(!session->isButtonDown(SessionKind::Write));
