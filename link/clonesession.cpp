@@ -27,6 +27,7 @@ constexpr int WriteEnd = 0x340; // the block before this one is the last
 constexpr int ReadEnd = 0x400;
 constexpr int ReadLength = 0x40;
 constexpr int EndMessageLength = 20;
+constexpr int IdentityModelEnd = 5; // 'W' and the four characters of the model
 
 std::uint8_t byteAt(const QByteArray &chunk, int i)
 {
@@ -86,7 +87,8 @@ void CloneSession::start(SessionKind kind)
     m_host.closeDialogs();
 
     m_writeAddress = m_readAddress = m_blockIndex = 0;
-    m_shortBlockPending = false;
+    m_shortBlockPending = m_answerPending = false;
+    m_identity.clear();
     if (write) {
         m_modelCode = 0;
         m_writeStep = 0;
@@ -180,7 +182,8 @@ void CloneSession::answerTimeout(bool retry)
     }
     m_modelCode = m_writeStep = m_readStep = m_writeAddress = m_readAddress = 0;
     m_blockIndex = m_fragmentCount = 0;
-    m_shortBlockPending = false;
+    m_shortBlockPending = m_answerPending = false;
+    m_identity.clear();
     m_progressPosition = 0;
     m_host.setProgressPosition(0);
     if (!openForSession()) {
@@ -240,17 +243,19 @@ void CloneSession::handleReadChunk(const QByteArray &chunk)
         break;
     case 3:
         if (length == 1) {
-            if (first == Ack)
+            // The radio acknowledges an answer only after it was stored; an
+            // acknowledge in place of the answer must not move on to the next
+            // address, which would leave a block of the image unread.
+            if (first == Ack && !m_answerPending)
                 readAcknowledged();
         } else if (length == AnswerLength) {
-            if (first == AnswerMark)
-                storeReadAnswer(chunk.constData());
+            storeReadAnswer(chunk.constData());
         } else if (length < AnswerLength) {
             gatherFragment(chunk);
         }
         break;
     case 4:
-        if (first == Finished)
+        if (first == Finished && m_blockIndex == ReadImage::Size)
             readSucceeded();
         break;
     default:
@@ -264,6 +269,8 @@ void CloneSession::readAcknowledged()
         readRequest();
         return;
     }
+    if (m_blockIndex != ReadImage::Size)
+        return; // never end a read that has not stored every block
     stopResponseTimer();
     transmit({EndCommand});
     startResponseTimer();
@@ -275,18 +282,31 @@ void CloneSession::readRequest()
     stopResponseTimer();
     m_fragmentCount = 0;
     transmit({ReadCommand, std::uint8_t(m_readAddress >> 8), std::uint8_t(m_readAddress), ReadLength});
+    m_answerPending = true;
     m_readAddress += ReadLength;
     m_host.letEventsRun();
     raiseProgress();
     startResponseTimer();
 }
 
+bool CloneSession::answersRequest(const char *answer) const
+{
+    // The answer repeats the request's header: 'W', the address asked for and
+    // the length. A repeated answer (none is pending) or one for another
+    // address is not the radio's memory at this place.
+    const int address = m_readAddress - ReadLength;
+    return m_answerPending && m_blockIndex + ReadLength <= ReadImage::Size &&
+           std::uint8_t(answer[0]) == AnswerMark && std::uint8_t(answer[1]) == std::uint8_t(address >> 8) &&
+           std::uint8_t(answer[2]) == std::uint8_t(address) && std::uint8_t(answer[3]) == ReadLength;
+}
+
 void CloneSession::storeReadAnswer(const char *answer)
 {
-    // A radio that repeats an answer would run past the image: such an answer
-    // is neither stored nor acknowledged, and the timer keeps running.
-    if (m_blockIndex + 64 > ReadImage::Size)
+    // An answer that does not match its request is neither stored nor
+    // acknowledged, and the timer keeps running: it counts as missing.
+    if (!answersRequest(answer))
         return;
+    m_answerPending = false;
     stopResponseTimer();
     m_readImage.store(m_blockIndex, QByteArrayView(answer + AnswerHeader, 64));
     m_blockIndex += 64;
@@ -305,8 +325,10 @@ void CloneSession::gatherFragment(const QByteArray &chunk)
     if (m_fragmentCount != AnswerLength)
         return;
     m_fragmentCount = 0;
-    if (m_blockIndex + 64 > ReadImage::Size)
+    const char *answer = reinterpret_cast<const char *>(m_fragmentBuffer.data());
+    if (!answersRequest(answer))
         return;
+    m_answerPending = false;
     m_readImage.store(m_blockIndex, QByteArrayView(m_fragmentBuffer.data() + AnswerHeader, 64));
     m_blockIndex += 64;
     transmit({Ack});
@@ -343,18 +365,21 @@ void CloneSession::handleWriteChunk(const QByteArray &chunk)
         }
         break;
     case 1:
-        if (first == AnswerMark) {
+        if (first == AnswerMark || !m_identity.isEmpty()) {
+            // The identity may come in pieces: gather them until the model's
+            // four characters are there; the timer keeps running meanwhile.
+            m_identity += chunk;
+            if (m_identity.size() < IdentityModelEnd)
+                return;
             stopResponseTimer();
             raiseProgress();
             transmit({Ack});
-            // An identity too short to carry a model leaves the model code as it is.
-            if (chunk.size() >= 5) {
-                const QByteArray model = chunk.mid(1, 4);
-                if (model == "3207")
-                    m_modelCode = 1;
-                else if (model == "2207")
-                    m_modelCode = 2;
-            }
+            const QByteArray model = m_identity.mid(1, 4);
+            if (model == "3207")
+                m_modelCode = 1;
+            else if (model == "2207")
+                m_modelCode = 2;
+            m_identity.clear();
             m_host.encode(m_modelCode);
             startResponseTimer();
             m_writeStep = 3;

@@ -143,6 +143,7 @@ private:
     void handleWriteChunk(const QByteArray &chunk);
     void readAcknowledged();
     void readRequest();
+    bool answersRequest(const char *answer) const;
     void storeReadAnswer(const char *answer);
     void gatherFragment(const QByteArray &chunk);
     void readSucceeded();
@@ -175,7 +176,9 @@ private:
     int m_blockIndex = 0;
     bool m_shortBlockPending = false; // the next block is the 8-byte block at 0x1F8
     int m_modelCode = 0;
-    int m_fragmentCount = 0; // bytes gathered in m_fragmentBuffer
+    int m_fragmentCount = 0;      // bytes gathered in m_fragmentBuffer
+    bool m_answerPending = false; // a read request waits for its answer
+    QByteArray m_identity;        // write session: the identity's pieces so far
 
     // Every message is built at the start of this buffer; bytes it does not
     // rewrite keep their earlier contents, which the write end message relies on.
