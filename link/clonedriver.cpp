@@ -2,42 +2,25 @@
 
 #include "editors/optionalfeatures.h"
 #include "image/transfer.h"
-#include "link/portlist.h"
+#include "link/portfailure.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <grp.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <termios.h>
-#include <unistd.h>
-
 namespace korvel {
 
 CloneDriver::CloneDriver(AppState &state, SerialPort &comm, QObject *parent)
-    : QObject(parent), m_state(state), m_comm(comm), m_commAlive(&comm),
-      m_session(*this, m_readImage, m_writeImage)
+    : QObject(parent), m_state(state), m_comm(comm), m_session(*this, m_readImage, m_writeImage)
 {
-    m_comm.OnReceiveData = [this](SerialPort *, const char *Buffer, quint16 BufferLength) {
-        m_session.receive(QByteArray(Buffer, BufferLength));
-    };
-    m_comm.OnRequestHangup = [this](SerialPort *) { m_session.lineLost(); };
+    connect(&m_comm, &SerialPort::dataReceived, this,
+            [this](const QByteArray &chunk) { m_session.receive(chunk); });
+    connect(&m_comm, &SerialPort::lineLost, this, [this] { m_session.lineLost(); });
     m_timer.setObjectName(QStringLiteral("Tim1"));
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this]() { m_session.responseTimedOut(); });
 }
 
-CloneDriver::~CloneDriver()
-{
-    if (m_commAlive) {
-        m_comm.OnReceiveData = nullptr;
-        m_comm.OnRequestHangup = nullptr;
-    }
-}
+CloneDriver::~CloneDriver() = default;
 
 Language CloneDriver::language() const
 {
@@ -46,23 +29,23 @@ Language CloneDriver::language() const
 
 PortOpenResult CloneDriver::reopenPort()
 {
-    m_comm.setCommName(m_state.PortName);
-    m_comm.CloseComm();
-    const CommResult result = m_comm.TryOpenComm();
+    m_comm.setPortName(m_state.PortName);
+    m_comm.close();
+    const SerialResult result = m_comm.open();
     if (result)
         return {};
-    const QString device = SerialPort::devicePath(m_state.PortName);
+    const QString device = systemPortName(m_state.PortName);
     return {false, describeOpenFailure(probeOpenFailure(device), language())};
 }
 
 void CloneDriver::closePort()
 {
-    m_comm.CloseComm();
+    m_comm.close();
 }
 
 void CloneDriver::sendBytes(const QByteArray &bytes)
 {
-    m_comm.SendData(bytes);
+    m_comm.send(bytes);
 }
 
 void CloneDriver::startTimer(int ms)
@@ -114,30 +97,6 @@ void CloneDriver::decode()
     // on by the read must not leave its gain and delay disabled).
     korvel::refreshFeatureStates(m_state.editors.features(language()), language());
     emit editorsChanged();
-}
-
-PortOpenFailure probeOpenFailure(const QString &device)
-{
-    PortOpenFailure failure;
-    failure.device = device;
-    failure.ports = listSerialPorts().value_or(QStringList());
-    const QByteArray path = device.toLocal8Bit();
-    struct stat info
-    {
-    };
-    if (::stat(path.constData(), &info) == 0) {
-        if (const group *g = ::getgrgid(info.st_gid))
-            failure.group = QString::fromLocal8Bit(g->gr_name);
-    }
-    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        failure.errorNumber = errno;
-        return failure;
-    }
-    // It opens now: another program holds its lock, or the open raced with it.
-    failure.errorNumber = ::flock(fd, LOCK_EX | LOCK_NB) != 0 ? EBUSY : EIO;
-    ::close(fd);
-    return failure;
 }
 
 } // namespace korvel

@@ -11,7 +11,6 @@
 #include "link/serialport.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 namespace korvel {
@@ -60,14 +59,10 @@ protected:
 
 private:
     SerialPort &m_comm;
-    QPointer<SerialPort> m_commAlive; // the port may go first when both belong to one window
     QTimer m_timer;
     ReadImage m_readImage;
     WriteImage m_writeImage;
     CloneSession m_session;
 };
-
-/** Why a device did not open, found by trying it: errno, owning group and the ports that exist. */
-PortOpenFailure probeOpenFailure(const QString &device);
 
 } // namespace korvel

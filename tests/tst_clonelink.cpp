@@ -190,7 +190,7 @@ void TestCloneLink::writeSendsEncodedBytesOnly()
         written += untouched ? 0 : 1;
     }
     QCOMPARE(written, 776);
-    QCOMPARE(session().ModelCode, 1);
+    QCOMPARE(session().modelCode(), 1);
     QVERIFY(m_form->isEnabled());
     QVERIFY(!m_form->writeButton->isChecked());
 }
@@ -289,8 +289,8 @@ void TestCloneLink::openFailureExplained()
     QVERIFY(startRadio(patternImage(), {"--no-pace"}));
     SerialPort other; // another program on the same port
     if (busy) {
-        other.setCommName(m_form->state().PortName);
-        QVERIFY(other.TryOpenComm());
+        other.setPortName(m_form->state().PortName);
+        QVERIFY(other.open());
     } else {
         m_form->state().PortName = QStringLiteral("/nonexistent/ttyKORVEL");
     }
@@ -302,7 +302,7 @@ void TestCloneLink::openFailureExplained()
              qPrintable(m_messages.last().informativeText));
     QVERIFY(m_form->isEnabled());
     QVERIFY(!m_form->readButton->isChecked());
-    other.CloseComm();
+    other.close();
 }
 
 KORVEL_TEST_MAIN(TestCloneLink)

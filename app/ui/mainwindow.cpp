@@ -114,7 +114,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &settingsLocation)
     setUpWindow();
 
     serialPort = new SerialPort(this);
-    serialPort->applyComm1Values();
+    serialPort->configureForClone();
 
     m_statusTimer = new QTimer(this);
     m_statusTimer->setInterval(100);

@@ -20,7 +20,7 @@ TerminalHost::TerminalHost(AppState &state, SerialPort &comm, QObject *parent)
 {
     // The line settings and the 20 ms chunk gap the session expects, as the main window's serialPort has
     // them.
-    comm.applyComm1Values();
+    comm.configureForClone();
 }
 
 bool TerminalHost::run(SessionKind kind)
@@ -120,7 +120,7 @@ void TerminalHost::inform(const SessionMessage &message)
 {
     closeProgress();
     if (message.icon == SessionMessage::Icon::Information) {
-        if (message.text == session().successMessage(m_kind).text)
+        if (message.text == successMessage(m_kind, language()).text)
             m_succeeded = true;
         printError(message.text);
     } else {
