@@ -20,14 +20,14 @@ void TestEditorState::freshStateMatchesDesign()
     QCOMPARE(s.channels.cell(0, 0), QStringLiteral("信道"));
     QCOMPARE(s.channels.cell(3, 0), QStringLiteral("QT/DQT解码"));
     QVERIFY(s.channels.cell(1, 1).isEmpty());
-    QCOMPARE(s.chineseFeatures.c9, QStringLiteral("发射开始"));
-    QCOMPARE(s.englishFeatures.c9, QStringLiteral("BOT"));
-    QVERIFY(s.chineseFeatures.Edit1Enabled);
-    QVERIFY(!s.chineseFeatures.Edit2Enabled);
-    QVERIFY(!s.chineseFeatures.c6Enabled);
-    QCOMPARE(s.dtmf.cb8Items, QStringList({"常规", "连续", "关"}));
-    QCOMPARE(s.dtmf.Edit1, QStringLiteral("000"));
-    QVERIFY(!s.dtmf.Cb10Enabled);
+    QCOMPARE(s.chineseFeatures.pttIdTiming, QStringLiteral("发射开始"));
+    QCOMPARE(s.englishFeatures.pttIdTiming, QStringLiteral("BOT"));
+    QVERIFY(s.chineseFeatures.pttIdBeginEnabled);
+    QVERIFY(!s.chineseFeatures.pttIdEndEnabled);
+    QVERIFY(!s.chineseFeatures.voxGainLevelEnabled);
+    QCOMPARE(s.dtmf.callAlertItems, QStringList({"常规", "连续", "关"}));
+    QCOMPARE(s.dtmf.idCode, QStringLiteral("000"));
+    QVERIFY(!s.dtmf.stunTypeEnabled);
 }
 
 void TestEditorState::toneListShape()

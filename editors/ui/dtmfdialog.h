@@ -1,13 +1,16 @@
 #pragma once
 // The DTMF settings dialog: one instance for both languages, a view bound to
 // the DtmfSettings of the application state. Its lists, grid headers and
-// captions follow that data, which the language switch rewrites in place.
+// captions follow that data, which the language switch rewrites in place; its
+// controls are made from the dialog's setting list.
 
 #include "app/appstate.h"
 #include "editors/keyrules.h"
 
 #include "editors/ui/settingsdialog.h"
 #include <QHash>
+
+#include <array>
 
 class QCheckBox;
 class QLineEdit;
@@ -32,12 +35,15 @@ public:
     /** The caption exchange: swaps every caption with its second text. */
     void swapDtmfCaptions();
 
-    // Controls, named as in the design.
-    PickList *cb1, *cb2, *cb3, *cb4, *cb5, *cb6, *cb7, *cb8, *cb9, *Cb10;
-    QCheckBox *CheckB1, *CheckB2;
-    QLineEdit *Edit1, *Edit2;
-    QTableWidget *sg2;
-    QPushButton *Button1, *Button2;
+    /** The control of a setting; nullptr when the setting is shown by another kind of control. */
+    QWidget *control(DtmfId setting) const { return m_controls[int(setting)]; }
+    PickList *pickList(DtmfId setting) const;
+    QCheckBox *checkBox(DtmfId setting) const;
+    QLineEdit *lineEdit(DtmfId setting) const;
+
+    QTableWidget *autodialGrid = nullptr;
+    QPushButton *defaultButton = nullptr;
+    QPushButton *closeButton = nullptr;
 
 protected:
     bool event(QEvent *event) override;
@@ -51,6 +57,7 @@ private:
 
     AppState &m_state;
     DtmfSettings &m_data;
+    std::array<QWidget *, DtmfFieldCount> m_controls{};
     QHash<QString, QWidget *> m_captioned;
     KeyPreview *m_keys = nullptr;
 };
