@@ -40,19 +40,7 @@ DtmfSettings dtmfDesignState()
 
 void restoreDtmfDefaults(DtmfSettings &d, Language language)
 {
-    for (const fields::DtmfField &field : fields::dtmfFields()) {
-        switch (field.kind) {
-        case fields::Kind::Pick:
-            d.*field.text = vocab::dtmfEntries(field.id, language).at(field.defaultEntry);
-            break;
-        case fields::Kind::Check:
-            d.*field.check = field.defaultCheck;
-            break;
-        case fields::Kind::Text:
-            d.*field.text = QString::fromLatin1(field.defaultText);
-            break;
-        }
-    }
+    fields::restoreDefaults(d, fields::dtmfFields(), vocab::dtmfEntries, language);
     for (int memory = 1; memory <= 8; ++memory)
         d.autodialGrid[1][memory].clear();
 }

@@ -14,19 +14,7 @@ OptionalFeatures featureDefaults(Language instanceLanguage)
 
 void restoreFeatureDefaults(OptionalFeatures &f, Language lang)
 {
-    for (const fields::FeatureField &field : fields::featureFields()) {
-        switch (field.kind) {
-        case fields::Kind::Pick:
-            f.*field.text = vocab::featureEntries(field.id, lang).at(field.defaultEntry);
-            break;
-        case fields::Kind::Check:
-            f.*field.check = field.defaultCheck;
-            break;
-        case fields::Kind::Text:
-            f.*field.text = QString::fromLatin1(field.defaultText);
-            break;
-        }
-    }
+    fields::restoreDefaults(f, fields::featureFields(), vocab::featureEntries, lang);
     refreshFeatureStates(f, lang);
 }
 

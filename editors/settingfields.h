@@ -8,6 +8,7 @@
 #include "editors/editorstate.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <span>
 
@@ -80,6 +81,26 @@ const DtmfField &field(DtmfId id);
 /** The setting stored on a data file line; nullptr when the line holds none of this dialog. */
 const FeatureField *featureOnLine(int line);
 const DtmfField *dtmfOnLine(int line);
+
+/** Sets every setting of a list to its default; `entries` gives a pick list's entries in `language`. */
+template <typename Settings, typename Id>
+void restoreDefaults(Settings &settings, std::span<const Field<Settings, Id>> list,
+                     const QStringList &(*entries)(Id, Language), Language language)
+{
+    for (const Field<Settings, Id> &f : list) {
+        switch (f.kind) {
+        case Kind::Pick:
+            settings.*f.text = entries(f.id, language).at(f.defaultEntry);
+            break;
+        case Kind::Check:
+            settings.*f.check = f.defaultCheck;
+            break;
+        case Kind::Text:
+            settings.*f.text = QString::fromLatin1(f.defaultText);
+            break;
+        }
+    }
+}
 
 /** The regular expression of the characters an edit box takes. */
 QString charsPattern(Chars chars);

@@ -103,19 +103,13 @@ void DtmfDialog::buildControls()
             break;
         }
         case Kind::Text: {
-            auto *edit = new QLineEdit(this);
-            edit->setMaxLength(f.maxLength);
-            edit->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(fields::charsPattern(f.chars)), edit));
+            auto *edit = newLineEdit(this, f, m_data);
             watchLeaving(edit);
-            connect(edit, &QLineEdit::textEdited, this,
-                    [this, f](const QString &text) { m_data.*f.text = text; });
             widget = edit;
             break;
         }
         }
-        widget->setObjectName(QLatin1String(f.control));
-        m_controls[int(f.id)] = widget;
+        keep(widget, f);
     }
 
     autodialGrid = new QTableWidget(kGridRows, 2, this);
@@ -231,43 +225,13 @@ void DtmfDialog::applyCaptions()
     }
 }
 
-PickList *DtmfDialog::pickList(DtmfId setting) const
-{
-    return qobject_cast<PickList *>(control(setting));
-}
-
-QCheckBox *DtmfDialog::checkBox(DtmfId setting) const
-{
-    return qobject_cast<QCheckBox *>(control(setting));
-}
-
-QLineEdit *DtmfDialog::lineEdit(DtmfId setting) const
-{
-    return qobject_cast<QLineEdit *>(control(setting));
-}
-
 void DtmfDialog::reload()
 {
     for (const DtmfField &f : fields::dtmfFields()) {
-        switch (f.kind) {
-        case Kind::Pick: {
-            PickList *list = pickList(f.id);
-            list->setEntries(f.items ? m_data.*f.items : vocab::dtmfEntries(f.id, Language::Chinese));
-            list->setShownText(m_data.*f.text);
-            break;
-        }
-        case Kind::Check: {
-            const QSignalBlocker block(control(f.id));
-            checkBox(f.id)->setChecked(m_data.*f.check);
-            break;
-        }
-        case Kind::Text:
-            if (lineEdit(f.id)->text() != m_data.*f.text)
-                lineEdit(f.id)->setText(m_data.*f.text);
-            break;
-        }
-        if (f.enabled)
-            control(f.id)->setEnabled(m_data.*f.enabled);
+        if (f.kind == Kind::Pick)
+            pickList(f.id)->setEntries(f.items ? m_data.*f.items
+                                               : vocab::dtmfEntries(f.id, Language::Chinese));
+        showValue(f, m_data);
     }
     reloadGrid();
     applyCaptions();
@@ -295,13 +259,8 @@ void DtmfDialog::swapDtmfCaptions()
 
 void DtmfDialog::leaveControl(QWidget *left)
 {
-    for (const DtmfField &f : fields::dtmfFields()) {
-        if (control(f.id) == left && f.leaveCheck) {
-            f.leaveCheck(m_data);
-            reload();
-            return;
-        }
-    }
+    if (checkLeft(fields::dtmfFields(), left, m_data))
+        reload();
 }
 
 bool DtmfDialog::event(QEvent *event)

@@ -7,10 +7,9 @@
 #include "app/appstate.h"
 #include "editors/keyrules.h"
 
+#include "editors/ui/fieldcontrols.h"
 #include "editors/ui/settingsdialog.h"
 #include <QHash>
-
-#include <array>
 
 class QCheckBox;
 class QLineEdit;
@@ -22,7 +21,7 @@ namespace korvel::ui {
 class KeyPreview;
 class PickList;
 
-class DtmfDialog : public SettingsDialog
+class DtmfDialog : public SettingsDialog, public FieldControls<DtmfId, DtmfFieldCount>
 {
     Q_OBJECT
 public:
@@ -34,12 +33,6 @@ public:
     void restoreDefaults();
     /** The caption exchange: swaps every caption with its second text. */
     void swapDtmfCaptions();
-
-    /** The control of a setting; nullptr when the setting is shown by another kind of control. */
-    QWidget *control(DtmfId setting) const { return m_controls[int(setting)]; }
-    PickList *pickList(DtmfId setting) const;
-    QCheckBox *checkBox(DtmfId setting) const;
-    QLineEdit *lineEdit(DtmfId setting) const;
 
     QTableWidget *autodialGrid = nullptr;
     QPushButton *defaultButton = nullptr;
@@ -57,7 +50,6 @@ private:
 
     AppState &m_state;
     DtmfSettings &m_data;
-    std::array<QWidget *, DtmfFieldCount> m_controls{};
     QHash<QString, QWidget *> m_captioned;
     KeyPreview *m_keys = nullptr;
 };

@@ -75,20 +75,13 @@ void OptionalFeaturesForm::buildControls()
             break;
         }
         case Kind::Text: {
-            auto *edit = new QLineEdit(this);
-            edit->setMaxLength(f.maxLength);
-            if (f.chars != fields::Chars::Any) // pasted text is held to the allowed characters as well
-                edit->setValidator(
-                    new QRegularExpressionValidator(QRegularExpression(fields::charsPattern(f.chars)), edit));
+            auto *edit = newLineEdit(this, f, m_data);
             watchLeaving(edit);
-            connect(edit, &QLineEdit::textEdited, this,
-                    [this, f](const QString &text) { m_data.*f.text = text; });
             widget = edit;
             break;
         }
         }
-        widget->setObjectName(QLatin1String(f.control));
-        m_controls[int(f.id)] = widget;
+        keep(widget, f);
     }
     defaultButton = new QPushButton(caption("Button1"), this);
     defaultButton->setObjectName(QStringLiteral("Button1"));
@@ -174,40 +167,10 @@ void OptionalFeaturesForm::buildControls()
     top->addLayout(right);
 }
 
-PickList *OptionalFeaturesForm::pickList(FeatureId setting) const
-{
-    return qobject_cast<PickList *>(control(setting));
-}
-
-QCheckBox *OptionalFeaturesForm::checkBox(FeatureId setting) const
-{
-    return qobject_cast<QCheckBox *>(control(setting));
-}
-
-QLineEdit *OptionalFeaturesForm::lineEdit(FeatureId setting) const
-{
-    return qobject_cast<QLineEdit *>(control(setting));
-}
-
 void OptionalFeaturesForm::reload()
 {
-    for (const FeatureField &f : fields::featureFields()) {
-        switch (f.kind) {
-        case Kind::Pick:
-            pickList(f.id)->setShownText(m_data.*f.text);
-            break;
-        case Kind::Check: {
-            const QSignalBlocker block(control(f.id));
-            checkBox(f.id)->setChecked(m_data.*f.check);
-            break;
-        }
-        case Kind::Text:
-            if (lineEdit(f.id)->text() != m_data.*f.text)
-                lineEdit(f.id)->setText(m_data.*f.text);
-            break;
-        }
-    }
-    applyEnableStates();
+    for (const FeatureField &f : fields::featureFields())
+        showValue(f, m_data);
 }
 
 void OptionalFeaturesForm::applyEnableStates()
@@ -225,13 +188,8 @@ void OptionalFeaturesForm::restoreDefaults()
 
 void OptionalFeaturesForm::leaveControl(QWidget *left)
 {
-    for (const FeatureField &f : fields::featureFields()) {
-        if (control(f.id) == left && f.leaveCheck) {
-            f.leaveCheck(m_data);
-            reload();
-            return;
-        }
-    }
+    if (checkLeft(fields::featureFields(), left, m_data))
+        reload();
 }
 
 keys::KeyDecision OptionalFeaturesForm::keyRule(QWidget *receiver, QChar ch) const

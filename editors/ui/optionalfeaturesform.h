@@ -7,9 +7,8 @@
 #include "app/appstate.h"
 #include "editors/keyrules.h"
 
+#include "editors/ui/fieldcontrols.h"
 #include "editors/ui/settingsdialog.h"
-
-#include <array>
 
 class QCheckBox;
 class QLineEdit;
@@ -20,7 +19,7 @@ namespace korvel::ui {
 class KeyPreview;
 class PickList;
 
-class OptionalFeaturesForm : public SettingsDialog
+class OptionalFeaturesForm : public SettingsDialog, public FieldControls<FeatureId, FeatureFieldCount>
 {
     Q_OBJECT
 public:
@@ -33,12 +32,6 @@ public:
 
     /** The Default button: restores the defaults and runs the three refreshes. */
     void restoreDefaults();
-
-    /** The control of a setting; nullptr when the setting is shown by another kind of control. */
-    QWidget *control(FeatureId setting) const { return m_controls[int(setting)]; }
-    PickList *pickList(FeatureId setting) const;
-    QCheckBox *checkBox(FeatureId setting) const;
-    QLineEdit *lineEdit(FeatureId setting) const;
 
     QPushButton *defaultButton = nullptr;
     QPushButton *closeButton = nullptr;
@@ -53,7 +46,6 @@ private:
 
     OptionalFeatures &m_data;
     const Language m_language;
-    std::array<QWidget *, FeatureFieldCount> m_controls{};
     KeyPreview *m_keys = nullptr;
 };
 
