@@ -41,8 +41,8 @@ void fillEditors(EditorState &editors)
         editors.channels.setCell(col, 1, one.at(col - 1));
         editors.channels.setCell(col, 5, two.at(col - 1));
     }
-    editors.chineseFeatures.Edit3 = QStringLiteral("HELLO");
-    editors.chineseFeatures.CheckBox3 = true; // VOX on
+    editors.chineseFeatures.messageLine1 = QStringLiteral("HELLO");
+    editors.chineseFeatures.voxFunction = true; // VOX on
     editors.dtmf.setAutodial(1, QStringLiteral("123"));
 }
 
@@ -163,8 +163,8 @@ void TestCloneLink::readFillsEditors()
     QVERIFY(m_form->state().editors == expected);
     QCOMPARE(m_form->state().editors.channels.cell(4, 1), QStringLiteral("D023N"));
     // VOX came on with the read: its gain follows at once, not after the next click.
-    QVERIFY(m_form->state().editors.chineseFeatures.CheckBox3);
-    QVERIFY(m_form->state().editors.chineseFeatures.c6Enabled);
+    QVERIFY(m_form->state().editors.chineseFeatures.voxFunction);
+    QVERIFY(m_form->state().editors.chineseFeatures.voxGainLevelEnabled);
     QVERIFY(m_form->isEnabled());
     QVERIFY(!m_form->readButton->isChecked());
     QVERIFY(!m_form->clone()->progressWindow()->isVisible());
