@@ -151,7 +151,7 @@ void TestCommandLine::startOptions()
     if (!power.isEmpty()) {
         QCOMPARE(window.grid()->model()->index(1, 5).data().toString(), power);
         QCOMPARE(window.recentFiles(), QStringList{file});
-        QCOMPARE(window.state().editors.features(window.state().language()).C10,
+        QCOMPARE(window.state().editors.features(window.state().language()).pf1Key,
                  english ? QStringLiteral("Monitor") : QStringLiteral("监听"));
     } else {
         QVERIFY(window.recentFiles().isEmpty());
