@@ -5,7 +5,7 @@
 // once the new one is completely written.
 
 #include "app/appstate.h"
-#include "app/languageswitch.h"
+#include "editors/languageswitch.h"
 
 #include <QByteArray>
 #include <QString>

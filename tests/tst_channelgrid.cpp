@@ -2,7 +2,7 @@
 #include "widgettest.h"
 
 #include "app/ui/mainwindow.h"
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 #include "editors/ui/channelgrid.h"
 #include "editors/ui/dtmfdialog.h"
 #include "editors/ui/optionalfeaturesform.h"

@@ -6,7 +6,7 @@
 #include "app/ui/filedialogs.h"
 #include "app/ui/languagedialog.h"
 #include "app/ui/mainwindow.h"
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 #include "editors/optionalfeatures.h"
 #include "image/transfer.h"
 #include "link/serialport.h"

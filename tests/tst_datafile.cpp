@@ -1,6 +1,6 @@
 #include "testenv.h"
 
-#include "app/languageswitch.h"
+#include "editors/languageswitch.h"
 #include "editors/vocabulary.h"
 #include "files/datafile.h"
 #include "files/delimitedrow.h"

@@ -1,6 +1,6 @@
 #include "testenv.h"
 
-#include "app/languageswitch.h"
+#include "editors/languageswitch.h"
 #include "editors/vocabulary.h"
 
 using namespace korvel;

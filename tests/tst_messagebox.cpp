@@ -1,6 +1,6 @@
 #include "testenv.h"
 
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 
 #include <QAbstractButton>
 #include <QTimer>

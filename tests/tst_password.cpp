@@ -3,9 +3,9 @@
 #include "app/password.h"
 #include "app/settingsstore.h"
 #include "app/ui/jpegimage.h"
-#include "app/ui/messagebox.h"
 #include "app/ui/passwordchangedialog.h"
 #include "app/ui/passwordprompt.h"
+#include "common/ui/messagebox.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "testenv.h"
 
 #include "app/ui/mainwindow.h"
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 #include "editors/ui/channelgrid.h"
 #include "editors/ui/dtmfdialog.h"
 #include "editors/vocabulary.h"

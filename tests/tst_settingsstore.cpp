@@ -3,7 +3,7 @@
 #include "app/password.h"
 #include "app/settingsstore.h"
 #include "app/ui/mainwindow.h"
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // The language dialog: pick Chinese or English, OK applies, Cancel closes.
 
-#include "app/languageswitch.h"
+#include "editors/languageswitch.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 #include "app/ui/mainwindow.h"
 
 #include "app/keyfilter.h"
-#include "app/languagetables.h"
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 #include "editors/channelcheck.h"
+#include "editors/languagetables.h"
 #include "editors/ui/channelgrid.h"
 #include "editors/ui/dtmfdialog.h"
 #include "editors/ui/keypreview.h"

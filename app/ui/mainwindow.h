@@ -4,8 +4,8 @@
 // wired to the handler slots below.
 
 #include "app/appstate.h"
-#include "app/languageswitch.h"
 #include "app/settingsstore.h"
+#include "editors/languageswitch.h"
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
 #include "link/ui/clonewindowhost.h"
 
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 #include "link/ui/progresswindow.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "print/ui/printpreviewwindow.h"
 
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "commands.h"
 
-#include "app/languageswitch.h"
 #include "console.h"
+#include "editors/languageswitch.h"
 #include "files/channelcsv.h"
 #include "files/datafile.h"
 #include "image/transfer.h"

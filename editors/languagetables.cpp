@@ -1,4 +1,4 @@
-#include "app/languagetables.h"
+#include "editors/languagetables.h"
 
 namespace korvel::captions {
 

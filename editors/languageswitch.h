@@ -5,7 +5,7 @@
 // the result names.
 
 #include "app/appstate.h"
-#include "app/languagetables.h"
+#include "editors/languagetables.h"
 
 namespace korvel {
 

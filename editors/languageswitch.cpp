@@ -1,4 +1,4 @@
-#include "app/languageswitch.h"
+#include "editors/languageswitch.h"
 
 #include "editors/dtmfsettings.h"
 #include "editors/optionalfeatures.h"
