@@ -141,10 +141,9 @@ SaveResult encodeDataFile(const EditorState &editors, Language language)
     return result;
 }
 
-SaveResult SaveDataFile(const AppState &state, const QString &fileName)
+SaveResult SaveDataFile(const EditorState &editors, Language language, const QString &fileName)
 {
-    const Language language = state.language();
-    SaveResult result = encodeDataFile(state.editors, language);
+    SaveResult result = encodeDataFile(editors, language);
     if (!result.ok)
         return result;
     auto failed = [&](const QString &why) {
@@ -223,9 +222,8 @@ LoadResult parseDataFile(const QByteArray &bytes, Language current, const QStrin
     return result;
 }
 
-std::optional<ConversionResult> applyDataFileLines(AppState &state, const QStringList &lines)
+std::optional<ConversionResult> applyDataFileLines(EditorState &e, Language current, const QStringList &lines)
 {
-    EditorState &e = state.editors;
     for (int row = 0; row < ChannelTable::RowCount; ++row) {
         const QStringList cells = readDelimitedRow(lines.at(FirstRowLine + row), ChannelTable::ColumnCount);
         for (int col = 0; col < ChannelTable::ColumnCount; ++col)
@@ -278,16 +276,15 @@ std::optional<ConversionResult> applyDataFileLines(AppState &state, const QStrin
     for (int memory = 1; memory <= 8; ++memory)
         d.setAutodial(memory, text());
 
-    if (state.EnglishMode != 0 && fileLanguage == QLatin1String("0"))
+    if (current == Language::English && fileLanguage == QLatin1String("0"))
         return ConvertToEnglish(e, captions::ConversionVariant::Load);
-    if (state.EnglishMode == 0 && fileLanguage == QLatin1String("1"))
+    if (current == Language::Chinese && fileLanguage == QLatin1String("1"))
         return ConvertToChinese(e, captions::ConversionVariant::Load);
     return std::nullopt;
 }
 
-LoadResult LoadDataFile(AppState &state, const QString &fileName)
+LoadResult LoadDataFile(EditorState &editors, Language current, const QString &fileName)
 {
-    const Language current = state.language();
     LoadResult result;
     QFile file(fileName);
     QByteArray bytes;
@@ -310,14 +307,13 @@ LoadResult LoadDataFile(AppState &state, const QString &fileName)
     result = parseDataFile(bytes, current, fileName, &lines);
     if (!result.ok())
         return result;
-    result.conversion = applyDataFileLines(state, lines);
+    result.conversion = applyDataFileLines(editors, current, lines);
     return result;
 }
 
-void refreshAfterOpen(AppState &state)
+void refreshAfterOpen(EditorState &editors, Language current)
 {
-    const Language language = state.language();
-    refreshFeatureStates(state.editors.features(language), language);
+    refreshFeatureStates(editors.features(current), current);
 }
 
 } // namespace korvel

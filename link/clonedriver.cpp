@@ -18,8 +18,8 @@
 
 namespace korvel {
 
-CloneDriver::CloneDriver(AppState &state, SerialPort &comm, QObject *parent)
-    : QObject(parent), m_state(state), m_comm(comm), m_commAlive(&comm),
+CloneDriver::CloneDriver(CloneContext context, SerialPort &comm, QObject *parent)
+    : QObject(parent), m_context(std::move(context)), m_comm(comm), m_commAlive(&comm),
       m_session(*this, m_readImage, m_writeImage)
 {
     m_comm.OnReceiveData = [this](SerialPort *, const char *Buffer, quint16 BufferLength) {
@@ -41,17 +41,17 @@ CloneDriver::~CloneDriver()
 
 Language CloneDriver::language() const
 {
-    return m_state.language();
+    return m_context.language();
 }
 
 PortOpenResult CloneDriver::reopenPort()
 {
-    m_comm.setCommName(m_state.PortName);
+    m_comm.setCommName(m_context.portName);
     m_comm.CloseComm();
     const CommResult result = m_comm.TryOpenComm();
     if (result)
         return {};
-    const QString device = SerialPort::devicePath(m_state.PortName);
+    const QString device = SerialPort::devicePath(m_context.portName);
     return {false, describeOpenFailure(probeOpenFailure(device), language())};
 }
 
@@ -89,7 +89,7 @@ void CloneDriver::letEventsRun()
 QStringList CloneDriver::validateEditors()
 {
     QStringList lines;
-    for (const TransferFailure &failure : validateForWrite(m_state.editors, language()))
+    for (const TransferFailure &failure : validateForWrite(m_context.editors, language()))
         lines << describeFailure(failure, language());
     return lines;
 }
@@ -97,22 +97,22 @@ QStringList CloneDriver::validateEditors()
 void CloneDriver::encode(int modelCode)
 {
     // The editors were validated before the port was opened, so nothing fails here.
-    encodeImage(m_state.editors, m_readImage, modelCode, m_writeImage, language());
+    encodeImage(m_context.editors, m_readImage, modelCode, m_writeImage, language());
 }
 
 void CloneDriver::refreshFeatureStates()
 {
-    korvel::refreshFeatureStates(m_state.editors.features(language()), language());
+    korvel::refreshFeatureStates(m_context.editors.features(language()), language());
     emit editorsChanged();
 }
 
 void CloneDriver::decode()
 {
-    decodeImage(m_readImage, m_state.editors, language());
+    decodeImage(m_readImage, m_context.editors, language());
     // The session refreshes the enable states before the editors are filled;
     // refresh them again so they follow the values just read (a VOX switched
     // on by the read must not leave its gain and delay disabled).
-    korvel::refreshFeatureStates(m_state.editors.features(language()), language());
+    korvel::refreshFeatureStates(m_context.editors.features(language()), language());
     emit editorsChanged();
 }
 

@@ -1,3 +1,4 @@
+#include "app/appstate.h"
 #include "testenv.h"
 
 #include "editors/languageswitch.h"
@@ -140,7 +141,7 @@ void TestDataFile::wholeFileMatchesFixture()
     QTemporaryDir dir;
     const QString path = dir.filePath("saved.rk");
     QVERIFY(writeAll(path, "an older file that is replaced"));
-    const SaveResult saved = SaveDataFile(state, path);
+    const SaveResult saved = SaveDataFile(state.editors, state.language(), path);
     QVERIFY2(saved.ok, qPrintable(saved.message));
     QCOMPARE(readAll(path), readAll(fixturePath()));
 }
@@ -162,11 +163,11 @@ void TestDataFile::roundTrip()
     }
     QTemporaryDir dir;
     const QString path = dir.filePath("trip.rk");
-    QVERIFY(SaveDataFile(state, path).ok);
+    QVERIFY(SaveDataFile(state.editors, state.language(), path).ok);
 
     AppState loaded;
     loaded.EnglishMode = state.EnglishMode;
-    const LoadResult result = LoadDataFile(loaded, path);
+    const LoadResult result = LoadDataFile(loaded.editors, loaded.language(), path);
     QVERIFY2(result.ok(), qPrintable(result.message));
     QVERIFY(!result.conversion);
     QCOMPARE(loaded.editors.channels, withBlanks(state.editors.channels));
@@ -192,7 +193,7 @@ void TestDataFile::chineseFileInEnglishMode()
     ConvertToEnglish(state.editors, captions::ConversionVariant::LanguageDialog);
     const OptionalFeatures chineseBefore = state.editors.chineseFeatures;
 
-    const LoadResult result = LoadDataFile(state, fixturePath());
+    const LoadResult result = LoadDataFile(state.editors, state.language(), fixturePath());
     QVERIFY2(result.ok(), qPrintable(result.message));
     QVERIFY(result.conversion);
     QCOMPARE(result.conversion->titles.windowCaption, QStringLiteral("Meridan Write Freq V1.2"));
@@ -243,10 +244,10 @@ void TestDataFile::englishFileInChineseMode()
     english.editors.dtmf.cb8 = "Continuous";
     QTemporaryDir dir;
     const QString path = dir.filePath("english.rk");
-    QVERIFY(SaveDataFile(english, path).ok);
+    QVERIFY(SaveDataFile(english.editors, english.language(), path).ok);
 
     AppState state;
-    const LoadResult result = LoadDataFile(state, path);
+    const LoadResult result = LoadDataFile(state.editors, state.language(), path);
     QVERIFY2(result.ok(), qPrintable(result.message));
     QVERIFY(result.conversion);
     QCOMPARE(result.conversion->titles.windowCaption, QStringLiteral("Meridan对讲机写频软件 V1.2"));
@@ -272,7 +273,7 @@ void TestDataFile::lineOneNamesNoLanguage()
     AppState state;
     state.editors.englishFeatures.C10 = "Scan";
     const AppState before = state;
-    const LoadResult result = LoadDataFile(state, path);
+    const LoadResult result = LoadDataFile(state.editors, state.language(), path);
     QVERIFY2(result.ok(), qPrintable(result.message));
     QVERIFY(!result.conversion);
     QCOMPARE(state.editors.englishFeatures, before.editors.englishFeatures);
@@ -299,9 +300,9 @@ void TestDataFile::anyLineEnding()
     const QString path = dir.filePath("endings.rk");
     QVERIFY(writeAll(path, bytes));
     AppState fromCrLf;
-    QVERIFY(LoadDataFile(fromCrLf, fixturePath()).ok());
+    QVERIFY(LoadDataFile(fromCrLf.editors, fromCrLf.language(), fixturePath()).ok());
     AppState state;
-    const LoadResult result = LoadDataFile(state, path);
+    const LoadResult result = LoadDataFile(state.editors, state.language(), path);
     QVERIFY2(result.ok(), qPrintable(result.message));
     QVERIFY(state.editors == fromCrLf.editors);
 }
@@ -379,13 +380,13 @@ void TestDataFile::rejections()
 
     AppState state = knownChineseState();
     const AppState before = state;
-    const LoadResult result = LoadDataFile(state, path);
+    const LoadResult result = LoadDataFile(state.editors, state.language(), path);
     QCOMPARE(int(result.status), status);
     QVERIFY2(result.message.contains(chineseMessage), qPrintable(result.message));
     QVERIFY(state.editors == before.editors);
 
     state.EnglishMode = -1;
-    const LoadResult english = LoadDataFile(state, path);
+    const LoadResult english = LoadDataFile(state.editors, state.language(), path);
     if (status == int(LoadStatus::WrongType))
         QCOMPARE(english.message, QStringLiteral("Error Type ！"));
     else
@@ -419,7 +420,7 @@ void TestDataFile::unencodableTextRefused()
     QTemporaryDir dir;
     const QString path = dir.filePath("kept.rk");
     QVERIFY(writeAll(path, "the previous file"));
-    const SaveResult result = SaveDataFile(state, path);
+    const SaveResult result = SaveDataFile(state.editors, state.language(), path);
     QVERIFY(!result.ok);
     QVERIFY2(result.message.contains(named), qPrintable(result.message));
     QCOMPARE(readAll(path), QByteArray("the previous file"));
@@ -428,17 +429,18 @@ void TestDataFile::unencodableTextRefused()
 void TestDataFile::failedSaveSaysWhy()
 {
     QTemporaryDir dir;
-    const SaveResult toDirectory = SaveDataFile(knownChineseState(), dir.path());
+    const SaveResult toDirectory = SaveDataFile(knownChineseState().editors, Language::Chinese, dir.path());
     QVERIFY(!toDirectory.ok);
     QVERIFY2(toDirectory.message.contains(QDir::toNativeSeparators(dir.path())),
              qPrintable(toDirectory.message));
     QVERIFY(QFileInfo(dir.path()).isDir());
-    const SaveResult missingFolder = SaveDataFile(knownChineseState(), dir.filePath("no/such/folder.rk"));
+    const SaveResult missingFolder =
+        SaveDataFile(knownChineseState().editors, Language::Chinese, dir.filePath("no/such/folder.rk"));
     QVERIFY(!missingFolder.ok);
     QVERIFY(!missingFolder.message.isEmpty());
 
     AppState state;
-    const LoadResult unreadable = LoadDataFile(state, dir.filePath("missing.rk"));
+    const LoadResult unreadable = LoadDataFile(state.editors, state.language(), dir.filePath("missing.rk"));
     QCOMPARE(unreadable.status, LoadStatus::Unreadable);
     QVERIFY(unreadable.message.contains("missing.rk"));
 }
@@ -449,9 +451,9 @@ void TestDataFile::refreshAfterOpenSetsEnableStates()
     const QString path = dir.filePath("vox.rk");
     QVERIFY(writeAll(path, fixtureWithLine(34, "1")));
     AppState state;
-    QVERIFY(LoadDataFile(state, path).ok());
+    QVERIFY(LoadDataFile(state.editors, state.language(), path).ok());
     QVERIFY(!state.editors.chineseFeatures.c6Enabled); // loading sets values only
-    refreshAfterOpen(state);
+    refreshAfterOpen(state.editors, state.language());
     QVERIFY(state.editors.chineseFeatures.c6Enabled);
     QVERIFY(!state.editors.chineseFeatures.CheckBox2Enabled); // the scrambler is on in the file
 }

@@ -1,3 +1,4 @@
+#include "app/appstate.h"
 #include "testenv.h"
 #include "widgettest.h"
 
@@ -86,7 +87,7 @@ void TestDtmfDialog::cleanup()
 
 void TestDtmfDialog::open()
 {
-    m_form = new DtmfDialog(*m_state);
+    m_form = new DtmfDialog(m_state->editors.dtmf, m_state->languageSource());
     m_form->showDialog();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
 }

@@ -1,3 +1,4 @@
+#include "app/appstate.h"
 #include "testenv.h"
 
 #include "app/ui/filedialogs.h"
@@ -310,7 +311,7 @@ void TestFileAndLanguage::languageItemStaysHidden()
 
 void TestFileAndLanguage::saveCommitsVisibleDialogAndSwitchHidesIt()
 {
-    auto *form5 = new OptionalFeaturesForm(m_form->state(), Language::Chinese, m_form.get());
+    auto *form5 = new OptionalFeaturesForm(m_form->state().editors, Language::Chinese, m_form.get());
     form5->showDialog();
     QVERIFY(QTest::qWaitForWindowExposed(form5));
     form5->activateWindow();

@@ -1,3 +1,4 @@
+#include "app/appstate.h"
 #include "testenv.h"
 
 #include "editors/languageswitch.h"
@@ -241,7 +242,7 @@ void TestLanguageSwitch::chooseLanguageInForce()
     AppState state;
     state.editors.channels.setCell(5, 1, "高");
     const EditorState before = state.editors;
-    const LanguageChoice choice = applyLanguageChoice(state, Language::Chinese);
+    const LanguageChoice choice = applyLanguageChoice(state.editors, state.EnglishMode, Language::Chinese);
     QVERIFY(!choice.changed);
     QCOMPARE(state.EnglishMode, 0);
     QVERIFY(state.editors == before);
@@ -252,7 +253,7 @@ void TestLanguageSwitch::chooseEnglishThenChinese()
     AppState state;
     state.editors.chineseFeatures.c9 = "发射结束";
     state.editors.chineseFeatures.CheckBox3 = true;
-    const LanguageChoice english = applyLanguageChoice(state, Language::English);
+    const LanguageChoice english = applyLanguageChoice(state.editors, state.EnglishMode, Language::English);
     QVERIFY(english.changed);
     QVERIFY(state.EnglishMode != 0);
     QCOMPARE(english.temp2, 1);
@@ -265,7 +266,7 @@ void TestLanguageSwitch::chooseEnglishThenChinese()
     QVERIFY(state.editors.englishFeatures.Edit2Enabled);
     QVERIFY(state.editors.englishFeatures.c6Enabled);
 
-    const LanguageChoice chinese = applyLanguageChoice(state, Language::Chinese);
+    const LanguageChoice chinese = applyLanguageChoice(state.editors, state.EnglishMode, Language::Chinese);
     QVERIFY(chinese.changed);
     QCOMPARE(state.EnglishMode, 0);
     QCOMPARE(chinese.temp2, 0);

@@ -1,3 +1,4 @@
+#include "app/appstate.h"
 #include "testenv.h"
 #include "widgettest.h"
 
@@ -73,7 +74,7 @@ void TestOptionalFeaturesForm::cleanup()
 
 void TestOptionalFeaturesForm::open(Language language)
 {
-    m_form = new OptionalFeaturesForm(*m_state, language);
+    m_form = new OptionalFeaturesForm(m_state->editors, language);
     m_form->showDialog();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
 }

@@ -1,3 +1,4 @@
+#include "app/appstate.h"
 #include "testenv.h"
 
 #include "app/ui/mainwindow.h"
@@ -40,7 +41,8 @@ struct Dialog
 {
     AppState state;
     QStringList stored;
-    PortDialog form{state, [this](const QString &name) { stored.append(name); }};
+    PortDialog form{state.PortName, state.languageSource(),
+                    [this](const QString &name) { stored.append(name); }};
 
     explicit Dialog(const std::optional<QStringList> &ports)
     {

@@ -1,3 +1,4 @@
+#include "app/appstate.h"
 #include "testenv.h"
 
 #include "app/ui/mainwindow.h"
@@ -36,7 +37,8 @@ struct Fixture
         }
         mainWindow.show();
         dialog.show();
-        preview = std::make_unique<PrintPreviewWindow>(state, &mainWindow);
+        preview =
+            std::make_unique<PrintPreviewWindow>(state.editors.channels, state.languageSource(), &mainWindow);
         preview->setDialogs({&dialog, &hiddenDialog});
         preview->setPdfFileChooser([this](QWidget *) {
             ++chooserCalls;
@@ -316,7 +318,7 @@ void TestPrintPreview::aboutBox()
     QFETCH(QString, title);
     QFETCH(QString, version);
     AppState state;
-    AboutBox about(state);
+    AboutBox about(state.languageSource());
     state.EnglishMode = english ? -1 : 0;
     QTimer::singleShot(0, &about, [&] {
         QVERIFY(about.isModal());
@@ -333,7 +335,7 @@ void TestPrintPreview::mainWindowCommands()
     MainWindow form1;
     form1.createDialogs();
     form1.state().editors.channels.setCell(ChannelTable::ColRx, 3, "146.52000");
-    DtmfDialog dtmf(form1.state());
+    DtmfDialog dtmf(form1.state().editors.dtmf, form1.state().languageSource());
     dtmf.show();
     form1.show();
     QVERIFY(QTest::qWaitForWindowActive(&form1));

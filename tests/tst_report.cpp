@@ -1,3 +1,4 @@
+#include "app/appstate.h"
 #include "testenv.h"
 
 #include "editors/vocabulary.h"
@@ -108,7 +109,7 @@ void TestReport::feedRows()
     for (int row = 1; row <= 16; ++row)
         fillChannel(table, row, rx.value(row), Language::Chinese);
 
-    ChannelListReport report(state);
+    ChannelListReport report(state.editors.channels, state.languageSource());
     report.selectRows();
     QCOMPARE(report.feed().PrintCount, numbered ? rows.size() : 0);
     const ReportContent content = report.run();
@@ -126,7 +127,7 @@ void TestReport::needDataAnswers()
 {
     AppState state;
     state.editors.channels.writeChannelNumbers();
-    ChannelListReport report(state);
+    ChannelListReport report(state.editors.channels, state.languageSource());
 
     // No selection: the answer is left as preset and each call moves on a row.
     report.selectRows();
@@ -166,7 +167,7 @@ void TestReport::sameRowsAfterPrinting()
     state.editors.channels.writeChannelNumbers();
     for (int row : {2, 5, 9})
         fillChannel(state.editors.channels, row, "146.52000", Language::Chinese);
-    ChannelListReport report(state);
+    ChannelListReport report(state.editors.channels, state.languageSource());
     report.selectRows();
     const ReportContent preview = report.run();
 
@@ -189,7 +190,7 @@ void TestReport::captionsFollowLanguage()
     fillChannel(state.editors.channels, 1, "146.52000", Language::English);
     setHeaders(state.editors.channels, Language::English);
     state.EnglishMode = -1;
-    ChannelListReport report(state);
+    ChannelListReport report(state.editors.channels, state.languageSource());
     report.selectRows();
     ReportContent content = report.run();
     QCOMPARE(content.pageTitle, QStringLiteral("Channel Information"));
@@ -221,7 +222,7 @@ void TestReport::paintsOnImage()
     AppState state;
     state.editors.channels.writeChannelNumbers();
     fillChannel(state.editors.channels, 4, "146.52000", Language::Chinese);
-    ChannelListReport report(state);
+    ChannelListReport report(state.editors.channels, state.languageSource());
     report.selectRows();
     const ReportContent content = report.run();
 

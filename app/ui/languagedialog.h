@@ -1,6 +1,7 @@
 #pragma once
 // The language dialog: pick Chinese or English, OK applies, Cancel closes.
 
+#include "app/appstate.h"
 #include "editors/languageswitch.h"
 
 #include <QDialog>

@@ -112,7 +112,7 @@ void MainWindow::openFile()
         runFileDialog(this, {FileDialogRequest::Kind::Open, m_openFileName});
     if (chosen) {
         m_openFileName = *chosen;
-        const LoadResult result = LoadDataFile(m_state, *chosen);
+        const LoadResult result = LoadDataFile(m_state.editors, m_state.language(), *chosen);
         if (!result.ok())
             showFileError(result.message);
         else if (result.conversion)
@@ -120,7 +120,7 @@ void MainWindow::openFile()
     }
     // In every case, also after a cancel or a rejected file, the optional
     // features dialog of the current language gets its enable states right.
-    refreshAfterOpen(m_state);
+    refreshAfterOpen(m_state.editors, m_state.language());
     notifyEditorsChanged();
 }
 
@@ -132,7 +132,7 @@ void MainWindow::saveFile()
     if (!chosen)
         return;
     m_saveFileName = *chosen;
-    const SaveResult result = SaveDataFile(m_state, *chosen);
+    const SaveResult result = SaveDataFile(m_state.editors, m_state.language(), *chosen);
     if (!result.ok)
         showFileError(result.message);
 }

@@ -3,7 +3,7 @@
 // the DtmfSettings of the application state. Its lists, grid headers and
 // captions follow that data, which the language switch rewrites in place.
 
-#include "app/appstate.h"
+#include "editors/editorstate.h"
 #include "editors/keyrules.h"
 
 #include "editors/ui/settingsdialog.h"
@@ -23,7 +23,8 @@ class DtmfDialog : public SettingsDialog
 {
     Q_OBJECT
 public:
-    explicit DtmfDialog(AppState &state, QWidget *parent = nullptr);
+    /** The dialog over `dtmf` (which outlives it), in the language `language` gives. */
+    DtmfDialog(DtmfSettings &dtmf, LanguageSource language, QWidget *parent = nullptr);
 
     void reload() override;
 
@@ -49,7 +50,7 @@ private:
     void reloadGrid();
     keys::KeyDecision keyRule(QWidget *receiver, QChar ch) const;
 
-    AppState &m_state;
+    LanguageSource m_language;
     DtmfSettings &m_data;
     QHash<QString, QWidget *> m_captioned;
     KeyPreview *m_keys = nullptr;

@@ -3,7 +3,7 @@
 // Chinese captions and lists, the English one with English ones. Each is a view bound
 // to its own OptionalFeatures value set in the application state.
 
-#include "app/appstate.h"
+#include "editors/editorstate.h"
 #include "editors/keyrules.h"
 
 #include "editors/ui/settingsdialog.h"
@@ -23,8 +23,8 @@ class OptionalFeaturesForm : public SettingsDialog
 {
     Q_OBJECT
 public:
-    /** The instance of `instanceLanguage`, bound to state.editors.features(instanceLanguage). */
-    OptionalFeaturesForm(AppState &state, Language instanceLanguage, QWidget *parent = nullptr);
+    /** The instance of `instanceLanguage`, bound to editors.features(instanceLanguage). */
+    OptionalFeaturesForm(EditorState &editors, Language instanceLanguage, QWidget *parent = nullptr);
 
     /** Language of this instance's captions and lists. */
     Language instanceLanguage() const { return m_language; }
