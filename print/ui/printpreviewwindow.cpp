@@ -64,10 +64,10 @@ PrintPreviewWindow::PrintPreviewWindow(const ChannelTable &table, LanguageSource
     // must bring it back, never end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     ChannelListReport::preparePrinter(m_printer.get());
-    m_printerSetup = [this](QPrinter *printer, QWidget *parent) {
-        runPrintDialog(printer, parent, english(m_language));
+    m_printerSetup = [this](QPrinter *printer, QWidget *owner) {
+        runPrintDialog(printer, owner, english(m_language));
     };
-    m_pdfFileChooser = [this](QWidget *parent) { return choosePdfFile(parent, english(m_language)); };
+    m_pdfFileChooser = [this](QWidget *owner) { return choosePdfFile(owner, english(m_language)); };
 
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
