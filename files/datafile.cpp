@@ -20,7 +20,7 @@ constexpr int FirstFeatureLine = 19;  // optional features on lines 19-41
 constexpr int FirstDtmfLine = 42;     // DTMF dialog on lines 42-55
 constexpr int FirstAutodialLine = 56; // sg2 memories 1-8 on lines 56-63
 // A valid file is a few kilobytes; reading stops well before memory runs out.
-constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+constexpr qint64 MaxFileSize = qint64(16) * 1024 * 1024;
 
 /** The controls behind lines 19-55, by the names their dialogs' caption tables use. */
 constexpr std::array<const char *, FirstDtmfLine - FirstFeatureLine> FeatureControls = {
