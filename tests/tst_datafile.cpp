@@ -104,6 +104,7 @@ void TestDataFile::exampleLinesAsGbk_data()
 {
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QByteArray>("bytes");
+    // clang-format off
     QTest::newRow("header, Chinese mode")
         << vocab::channelHeaders(vocab::HeaderSet::AtStart)
         << QByteArray::fromHex(
@@ -120,6 +121,7 @@ void TestDataFile::exampleLinesAsGbk_data()
                "b9d8");
     QTest::newRow("empty channel 2") << QStringList{"2", "", "", "", "", "", "", "", "", ""}
                                      << QByteArray("2,,,,,,,,,");
+    // clang-format on
 }
 
 void TestDataFile::exampleLinesAsGbk()
@@ -149,8 +151,10 @@ void TestDataFile::wholeFileMatchesFixture()
 void TestDataFile::roundTrip_data()
 {
     QTest::addColumn<bool>("english");
+    // clang-format off
     QTest::newRow("Chinese") << false;
     QTest::newRow("English") << true;
+    // clang-format on
 }
 
 void TestDataFile::roundTrip()
@@ -286,8 +290,10 @@ void TestDataFile::lineOneNamesNoLanguage()
 void TestDataFile::anyLineEnding_data()
 {
     QTest::addColumn<QByteArray>("ending");
+    // clang-format off
     QTest::newRow("LF") << QByteArray("\n");
     QTest::newRow("CR") << QByteArray("\r");
+    // clang-format on
 }
 
 void TestDataFile::anyLineEnding()
@@ -312,17 +318,15 @@ void TestDataFile::readDelimitedRow_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("cells");
     const QString b = QStringLiteral(" ");
+    // clang-format off
     QTest::newRow("plain") << "1,2,3" << QStringList{"1", "2", "3", "", "", "", "", "", "", ""};
     QTest::newRow("quoted blank") << "1,\" \",3" << QStringList{"1", b, "3", "", "", "", "", "", "", ""};
     QTest::newRow("doubled quote") << "\"say \"\"hi\"\"\",x"
                                    << QStringList{"say \"hi\"", "x", "", "", "", "", "", "", "", ""};
     QTest::newRow("quoted comma") << "\"a,b\",c" << QStringList{"a,b", "c", "", "", "", "", "", "", "", ""};
-    QTest::newRow("empty fields become one blank")
-        << "2,,,,,,,,," << QStringList{"2", b, b, b, b, b, b, b, b, b};
-    QTest::newRow("trailing comma adds a field")
-        << "a,b," << QStringList{"a", "b", b, "", "", "", "", "", "", ""};
-    QTest::newRow("comma then blank adds none")
-        << "a,b, " << QStringList{"a", "b", "", "", "", "", "", "", "", ""};
+    QTest::newRow("empty fields become one blank") << "2,,,,,,,,," << QStringList{"2", b, b, b, b, b, b, b, b, b};
+    QTest::newRow("trailing comma adds a field") << "a,b," << QStringList{"a", "b", b, "", "", "", "", "", "", ""};
+    QTest::newRow("comma then blank adds none") << "a,b, " << QStringList{"a", "b", "", "", "", "", "", "", "", ""};
     QTest::newRow("leading control characters")
         << "\t \x01 x,y" << QStringList{"x", "y", "", "", "", "", "", "", "", ""};
     QTest::newRow("more than ten fields")
@@ -337,8 +341,8 @@ void TestDataFile::readDelimitedRow_data()
     QTest::newRow("unterminated quote takes the rest")
         << "x,\"ab c" << QStringList{"x", "ab c", "", "", "", "", "", "", "", ""};
     QTest::newRow("empty line") << "" << QStringList(10);
-    QTest::newRow("Chinese") << "信道,\"宽/窄 \""
-                             << QStringList{"信道", "宽/窄 ", "", "", "", "", "", "", "", ""};
+    QTest::newRow("Chinese") << "信道,\"宽/窄 \"" << QStringList{"信道", "宽/窄 ", "", "", "", "", "", "", "", ""};
+    // clang-format on
 }
 
 void TestDataFile::readDelimitedRow()
@@ -354,6 +358,7 @@ void TestDataFile::rejections_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("chineseMessage");
     const QByteArray fixture = readAll(fixturePath());
+    // clang-format off
     QTest::newRow("mark in another case")
         << fixtureWithLine(0, "RK_MRQ52BV1.1") << int(LoadStatus::WrongType) << "类 型 错 误！";
     QTest::newRow("mark with a trailing blank")
@@ -361,12 +366,11 @@ void TestDataFile::rejections_data()
     QTest::newRow("empty file") << QByteArray() << int(LoadStatus::WrongType) << "类 型 错 误！";
     QList<QByteArray> lines = fixture.split('\n');
     QTest::newRow("63 lines") << lines.mid(0, 63).join('\n') + '\n' << int(LoadStatus::TooShort) << "63 行";
-    QTest::newRow("invalid GBK sequence")
-        << fixtureWithLine(40, "\x81\x20") << int(LoadStatus::NotText) << "第 41 行";
+    QTest::newRow("invalid GBK sequence") << fixtureWithLine(40, "\x81\x20") << int(LoadStatus::NotText) << "第 41 行";
     QTest::newRow("byte pair GBK leaves undefined")
         << fixtureWithLine(5, "\xaa\xa1") << int(LoadStatus::NotText) << "第 6 行";
-    QTest::newRow("NUL byte") << fixtureWithLine(63, QByteArray("x\0y", 3)) << int(LoadStatus::NotText)
-                              << "第 64 行";
+    QTest::newRow("NUL byte") << fixtureWithLine(63, QByteArray("x\0y", 3)) << int(LoadStatus::NotText) << "第 64 行";
+    // clang-format on
 }
 
 void TestDataFile::rejections()
@@ -399,12 +403,14 @@ void TestDataFile::unencodableTextRefused_data()
     QTest::addColumn<int>("where");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("named");
+    // clang-format off
     QTest::newRow("embedded message, emoji") << 0 << QString::fromUtf8("hi \xF0\x9F\x98\x80") << "嵌入信息";
     QTest::newRow("embedded message, Korean") << 0 << QString::fromUtf8("안녕") << "嵌入信息";
     QTest::newRow("embedded message, line break") << 0 << QStringLiteral("a\nb") << "嵌入信息";
     QTest::newRow("channel cell") << 1
                                   << QString::fromUtf8("\xE2\x82\xAC\xE2\x82\xAC\xCE\xA9\xF0\x9F\x98\x80")
                                   << "信道 2 的“接收频率”";
+    // clang-format on
 }
 
 void TestDataFile::unencodableTextRefused()

@@ -82,8 +82,10 @@ void TestFileAndLanguage::languageDialogShowsWholeLabel_data()
 {
     QTest::addColumn<int>("englishMode");
     QTest::addColumn<QString>("label");
+    // clang-format off
     QTest::newRow("Chinese") << 0 << QStringLiteral("语言模式");
     QTest::newRow("English") << -1 << QStringLiteral("Language Modal");
+    // clang-format on
 }
 
 void TestFileAndLanguage::languageDialogShowsWholeLabel()
@@ -167,10 +169,10 @@ void TestFileAndLanguage::wrongTypeBox_data()
     QTest::addColumn<bool>("english");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Chinese") << false << "错误"
-                             << "类 型 错 误！";
-    QTest::newRow("English") << true << ""
-                             << "Error Type ！";
+    // clang-format off
+    QTest::newRow("Chinese") << false << "错误" << "类 型 错 误！";
+    QTest::newRow("English") << true << "" << "Error Type ！";
+    // clang-format on
 }
 
 void TestFileAndLanguage::wrongTypeBox()

@@ -46,6 +46,7 @@ void TestLanguageSwitch::channelValues_data()
 {
     QTest::addColumn<QStringList>("chinese");
     QTest::addColumn<QStringList>("english");
+    // clang-format off
     QTest::newRow("high, wide, yes, off")
         << QStringList{"1", "145.50000", "145.50000", "无", "无", "高", "宽带", "有", "无", "关"}
         << QStringList{"1", "145.50000", "145.50000", "None", "None", "High", "Wide", "Yes", "None", "Off"};
@@ -54,6 +55,7 @@ void TestLanguageSwitch::channelValues_data()
         << QStringList{"2", "146.02500", "", "D023N", "67.0", "Low", "Narrow", "No", "DTMF", "On"};
     QTest::newRow("blanks and unknown texts") << QStringList{"3", " ", "", " ", "", "x", " ", "", "", "?"}
                                               << QStringList{"3", " ", "", " ", "", "x", " ", "", "", "?"};
+    // clang-format on
 }
 
 void TestLanguageSwitch::channelValues()
@@ -90,66 +92,23 @@ void TestLanguageSwitch::featureCopy_data()
     QTest::addColumn<QString>("chinese");
     QTest::addColumn<QString>("englishBefore");
     QTest::addColumn<QString>("englishAfter");
-    QTest::newRow("PF1 scan") << "C10"
-                              << "扫描"
-                              << "None"
-                              << "Scan";
-    QTest::newRow("PF2 last entry") << "C11"
-                                    << "暂时删除"
-                                    << "None"
-                                    << "Temporary Delete";
-    QTest::newRow("TOT copied") << "c1"
-                                << "60"
-                                << "15"
-                                << "60";
-    QTest::newRow("TOT unlisted copied") << "c1"
-                                         << "abc"
-                                         << "15"
-                                         << "abc";
-    QTest::newRow("pre-alert off") << "c2"
-                                   << "关"
-                                   << "3"
-                                   << "Off";
-    QTest::newRow("pre-alert digit copied") << "c2"
-                                            << "7"
-                                            << "Off"
-                                            << "7";
-    QTest::newRow("VOX gain unlisted copied") << "c6"
-                                              << "x"
-                                              << "5"
-                                              << "x";
-    QTest::newRow("mic high") << "c4"
-                              << "高"
-                              << "Normal"
-                              << "High";
-    QTest::newRow("mic unlisted leaves target") << "c4"
-                                                << "x"
-                                                << "High"
-                                                << "High";
-    QTest::newRow("voice Chinese") << "c5"
-                                   << "中文"
-                                   << "Off"
-                                   << "Chinese";
-    QTest::newRow("voice English") << "c5"
-                                   << "英文"
-                                   << "Off"
-                                   << "English";
-    QTest::newRow("voice unlisted leaves target") << "c5"
-                                                  << ""
-                                                  << "English"
-                                                  << "English";
-    QTest::newRow("PTT ID both") << "c9"
-                                 << "两者"
-                                 << "BOT"
-                                 << "BOTH";
-    QTest::newRow("PTT ID unlisted leaves target") << "c9"
-                                                   << "BOT"
-                                                   << "EOT"
-                                                   << "EOT";
-    QTest::newRow("embedded message copied") << "Edit3"
-                                             << "你好"
-                                             << ""
-                                             << "你好";
+    // clang-format off
+    QTest::newRow("PF1 scan") << "C10" << "扫描" << "None" << "Scan";
+    QTest::newRow("PF2 last entry") << "C11" << "暂时删除" << "None" << "Temporary Delete";
+    QTest::newRow("TOT copied") << "c1" << "60" << "15" << "60";
+    QTest::newRow("TOT unlisted copied") << "c1" << "abc" << "15" << "abc";
+    QTest::newRow("pre-alert off") << "c2" << "关" << "3" << "Off";
+    QTest::newRow("pre-alert digit copied") << "c2" << "7" << "Off" << "7";
+    QTest::newRow("VOX gain unlisted copied") << "c6" << "x" << "5" << "x";
+    QTest::newRow("mic high") << "c4" << "高" << "Normal" << "High";
+    QTest::newRow("mic unlisted leaves target") << "c4" << "x" << "High" << "High";
+    QTest::newRow("voice Chinese") << "c5" << "中文" << "Off" << "Chinese";
+    QTest::newRow("voice English") << "c5" << "英文" << "Off" << "English";
+    QTest::newRow("voice unlisted leaves target") << "c5" << "" << "English" << "English";
+    QTest::newRow("PTT ID both") << "c9" << "两者" << "BOT" << "BOTH";
+    QTest::newRow("PTT ID unlisted leaves target") << "c9" << "BOT" << "EOT" << "EOT";
+    QTest::newRow("embedded message copied") << "Edit3" << "你好" << "" << "你好";
+    // clang-format on
 }
 
 void TestLanguageSwitch::featureCopy()

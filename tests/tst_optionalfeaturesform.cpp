@@ -86,14 +86,10 @@ void TestOptionalFeaturesForm::designState_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("c9");
     QTest::addColumn<QString>("groupTitle");
-    QTest::newRow("TForm5") << false << "TForm5"
-                            << "可选功能"
-                            << "发射开始"
-                            << "基本设置";
-    QTest::newRow("TForm4") << true << "TForm4"
-                            << "Optional Features"
-                            << "BOT"
-                            << "Basic Setup";
+    // clang-format off
+    QTest::newRow("TForm5") << false << "TForm5" << "可选功能" << "发射开始" << "基本设置";
+    QTest::newRow("TForm4") << true << "TForm4" << "Optional Features" << "BOT" << "Basic Setup";
+    // clang-format on
 }
 
 void TestOptionalFeaturesForm::designState()
@@ -125,8 +121,10 @@ void TestOptionalFeaturesForm::designState()
 void TestOptionalFeaturesForm::defaultsAfterDefaultButton_data()
 {
     QTest::addColumn<bool>("english");
+    // clang-format off
     QTest::newRow("Chinese") << false;
     QTest::newRow("English") << true;
+    // clang-format on
 }
 
 void TestOptionalFeaturesForm::defaultsAfterDefaultButton()
@@ -163,9 +161,11 @@ void TestOptionalFeaturesForm::c9EnableTable_data()
     QTest::addColumn<int>("entry");
     QTest::addColumn<bool>("edit1");
     QTest::addColumn<bool>("edit2");
+    // clang-format off
     QTest::newRow("BOT") << 0 << true << false;
     QTest::newRow("EOT") << 1 << false << true;
     QTest::newRow("BOTH") << 2 << true << true;
+    // clang-format on
 }
 
 void TestOptionalFeaturesForm::c9EnableTable()

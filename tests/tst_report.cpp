@@ -74,26 +74,21 @@ void TestReport::feedRows_data()
     QTest::addColumn<QList<int>>("rows");
     QTest::addColumn<bool>("numbered");
 
+    // clang-format off
     QTest::newRow("channels 2, 5, 9")
         << RxCells{{2, "136.12500"}, {5, "150.00000"}, {9, "173.99750"}} << QList<int>{2, 5, 9} << true;
     QTest::newRow("one blank is empty") << RxCells{{3, " "}, {7, "145.00000"}} << QList<int>{7} << true;
     QTest::newRow("two blanks count") << RxCells{{4, "  "}} << QList<int>{4} << true;
-    QTest::newRow("all sixteen") <<
-        [] {
-            RxCells all;
-            for (int row = 1; row <= 16; ++row)
-                all.insert(row, QStringLiteral("14%1.00000").arg(row % 10));
+    QTest::newRow("all sixteen") << [] { RxCells all;
+            for (int row = 1; row <= 16; ++row) all.insert(row, QStringLiteral("14%1.00000").arg(row % 10));
             return all;
-        }() <<
-        [] {
-            QList<int> rows;
-            for (int row = 1; row <= 16; ++row)
-                rows << row;
+        }() << [] { QList<int> rows;
+            for (int row = 1; row <= 16; ++row) rows << row;
             return rows;
         }() << true;
     QTest::newRow("no channel: channel 1 unnumbered") << RxCells{} << QList<int>{1} << false;
-    QTest::newRow("only a blank: channel 1 unnumbered")
-        << RxCells{{1, " "}, {6, ""}} << QList<int>{1} << false;
+    QTest::newRow("only a blank: channel 1 unnumbered") << RxCells{{1, " "}, {6, ""}} << QList<int>{1} << false;
+    // clang-format on
 }
 
 void TestReport::feedRows()
@@ -254,9 +249,11 @@ void TestReport::pdfText_data()
     QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("pageOne");
+    // clang-format off
     QTest::newRow("Chinese") << Language::Chinese << QStringLiteral("信道信息") << QStringLiteral("页码：1");
     QTest::newRow("English") << Language::English << QStringLiteral("Channel Information")
                              << QStringLiteral("Page：1");
+    // clang-format on
 }
 
 void TestReport::pdfText()

@@ -115,6 +115,7 @@ void TestSettingsStore::englishLastChosenStillStartsChinese()
 void TestSettingsStore::passwordsSurviveTheStore_data()
 {
     QTest::addColumn<QString>("password");
+    // clang-format off
     QTest::newRow("digits") << "481937";
     QTest::newRow("slash at both ends") << "/abc/";
     QTest::newRow("only slashes") << "//";
@@ -123,6 +124,7 @@ void TestSettingsStore::passwordsSurviveTheStore_data()
     QTest::newRow("inner blank") << "a b";
     QTest::newRow("hash becomes comma") << "#x#";
     QTest::newRow("chinese") << "密码";
+    // clang-format on
 }
 
 void TestSettingsStore::passwordsSurviveTheStore()
