@@ -24,6 +24,11 @@ struct AppState
     EditorState editors;
 
     Language language() const { return languageOf(EnglishMode); }
+    /** The language in force whenever asked; the state must outlive whatever keeps the source. */
+    LanguageSource languageSource() const
+    {
+        return [this] { return language(); };
+    }
 };
 
 } // namespace korvel

@@ -3,7 +3,7 @@
 // Save: channel list export and import, and the recent files list. They
 // follow the language switch like the other menu captions.
 
-#include "app/languagetables.h"
+#include "editors/languagetables.h"
 
 #include <QList>
 #include <QString>

@@ -7,7 +7,7 @@
 //         + the 300 ms wait before the handshake.
 
 #include "app/ui/mainwindow.h"
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 #include "link/ui/clonewindowhost.h"
 
 #include <QApplication>

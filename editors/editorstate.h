@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace korvel {
 
@@ -20,6 +21,9 @@ constexpr Language languageOf(std::int32_t englishMode)
 {
     return englishMode != 0 ? Language::English : Language::Chinese;
 }
+
+/** Reads the language in force whenever asked: long-lived views and drivers follow a language switch. */
+using LanguageSource = std::function<Language()>;
 
 /** True for a cell that is empty or holds exactly one blank. */
 inline bool isBlank(const QString &text)

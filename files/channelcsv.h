@@ -41,7 +41,7 @@ namespace korvel {
 const QStringList &channelCsvHeader();
 
 /** Reading stops here: a channel list is a few kilobytes. */
-inline constexpr qint64 ChannelCsvMaxFileSize = 16 * 1024 * 1024;
+inline constexpr qint64 ChannelCsvMaxFileSize = qint64(16) * 1024 * 1024;
 
 /** The outcome of an export; on failure `message` names the channel and column that cannot be written. */
 struct ChannelCsvExport

@@ -22,7 +22,7 @@ using fields::FirstFeatureLine;
 
 constexpr int FirstRowLine = 2; // table rows 0-16 on lines 2-18
 // A valid file is a few kilobytes; reading stops well before memory runs out.
-constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+constexpr qint64 MaxFileSize = qint64(16) * 1024 * 1024;
 
 QString tr2(Language language, const char *chinese, const char *english)
 {
@@ -151,10 +151,9 @@ SaveResult encodeDataFile(const EditorState &editors, Language language)
     return result;
 }
 
-SaveResult SaveDataFile(const AppState &state, const QString &fileName)
+SaveResult SaveDataFile(const EditorState &editors, Language language, const QString &fileName)
 {
-    const Language language = state.language();
-    SaveResult result = encodeDataFile(state.editors, language);
+    SaveResult result = encodeDataFile(editors, language);
     if (!result.ok)
         return result;
     auto failed = [&](const QString &why) {
@@ -233,9 +232,8 @@ LoadResult parseDataFile(const QByteArray &bytes, Language current, const QStrin
     return result;
 }
 
-std::optional<ConversionResult> applyDataFileLines(AppState &state, const QStringList &lines)
+std::optional<ConversionResult> applyDataFileLines(EditorState &e, Language current, const QStringList &lines)
 {
-    EditorState &e = state.editors;
     for (int row = 0; row < ChannelTable::RowCount; ++row) {
         const QStringList cells = readDelimitedRow(lines.at(FirstRowLine + row), ChannelTable::ColumnCount);
         for (int col = 0; col < ChannelTable::ColumnCount; ++col)
@@ -256,16 +254,15 @@ std::optional<ConversionResult> applyDataFileLines(AppState &state, const QStrin
     for (int memory = 1; memory <= 8; ++memory)
         e.dtmf.setAutodial(memory, lines.at(FirstAutodialLine + memory - 1));
 
-    if (state.EnglishMode != 0 && fileLanguage == QLatin1String("0"))
+    if (current == Language::English && fileLanguage == QLatin1String("0"))
         return ConvertToEnglish(e, captions::ConversionVariant::Load);
-    if (state.EnglishMode == 0 && fileLanguage == QLatin1String("1"))
+    if (current == Language::Chinese && fileLanguage == QLatin1String("1"))
         return ConvertToChinese(e, captions::ConversionVariant::Load);
     return std::nullopt;
 }
 
-LoadResult LoadDataFile(AppState &state, const QString &fileName)
+LoadResult LoadDataFile(EditorState &editors, Language current, const QString &fileName)
 {
-    const Language current = state.language();
     LoadResult result;
     QFile file(fileName);
     QByteArray bytes;
@@ -288,14 +285,13 @@ LoadResult LoadDataFile(AppState &state, const QString &fileName)
     result = parseDataFile(bytes, current, fileName, &lines);
     if (!result.ok())
         return result;
-    result.conversion = applyDataFileLines(state, lines);
+    result.conversion = applyDataFileLines(editors, current, lines);
     return result;
 }
 
-void refreshAfterOpen(AppState &state)
+void refreshAfterOpen(EditorState &editors, Language current)
 {
-    const Language language = state.language();
-    refreshFeatureStates(state.editors.features(language), language);
+    refreshFeatureStates(editors.features(current), current);
 }
 
 } // namespace korvel

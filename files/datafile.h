@@ -4,8 +4,8 @@
 // whole file before it changes anything; saving replaces the old file only
 // once the new one is completely written.
 
-#include "app/appstate.h"
-#include "app/languageswitch.h"
+#include "editors/editorstate.h"
+#include "editors/languageswitch.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,8 +34,9 @@ struct SaveResult
 /** The file's bytes: GBK, CR LF after every line; refuses texts a data file cannot hold, naming their
  * control. */
 SaveResult encodeDataFile(const EditorState &editors, Language language);
-/** Writes the editors to `fileName` through a temporary file; a failure leaves an existing file as it was. */
-SaveResult SaveDataFile(const AppState &state, const QString &fileName);
+/** Writes the editors, as shown in `language`, to `fileName` through a temporary file; a failure leaves an
+ * existing file as it was. */
+SaveResult SaveDataFile(const EditorState &editors, Language language, const QString &fileName);
 
 /** Why a file was not loaded. */
 enum class LoadStatus {
@@ -61,12 +62,14 @@ struct LoadResult
  */
 LoadResult parseDataFile(const QByteArray &bytes, Language current, const QString &fileName,
                          QStringList *lines);
-/** Puts checked lines into the editors as they stand, then converts a file of the other language. */
-std::optional<ConversionResult> applyDataFileLines(AppState &state, const QStringList &lines);
-/** Reads, checks and applies a data file. */
-LoadResult LoadDataFile(AppState &state, const QString &fileName);
+/** Puts checked lines into the editors as they stand, then converts a file of the other language than
+ * `current`. */
+std::optional<ConversionResult> applyDataFileLines(EditorState &editors, Language current,
+                                                   const QStringList &lines);
+/** Reads, checks and applies a data file; `current` is the language in force (messages, conversion). */
+LoadResult LoadDataFile(EditorState &editors, Language current, const QString &fileName);
 
 /** The refresh after Open: the enable states of the current language's optional features instance. */
-void refreshAfterOpen(AppState &state);
+void refreshAfterOpen(EditorState &editors, Language current);
 
 } // namespace korvel

@@ -9,8 +9,8 @@
 
 namespace korvel {
 
-CloneDriver::CloneDriver(AppState &state, SerialPort &comm, QObject *parent)
-    : QObject(parent), m_state(state), m_comm(comm), m_session(*this, m_readImage, m_writeImage)
+CloneDriver::CloneDriver(CloneContext context, SerialPort &comm, QObject *parent)
+    : QObject(parent), m_context(std::move(context)), m_comm(comm), m_session(*this, m_readImage, m_writeImage)
 {
     connect(&m_comm, &SerialPort::dataReceived, this,
             [this](const QByteArray &chunk) { m_session.receive(chunk); });
@@ -24,17 +24,17 @@ CloneDriver::~CloneDriver() = default;
 
 Language CloneDriver::language() const
 {
-    return m_state.language();
+    return m_context.language();
 }
 
 PortOpenResult CloneDriver::reopenPort()
 {
-    m_comm.setPortName(m_state.PortName);
+    m_comm.setPortName(m_context.portName);
     m_comm.close();
     const SerialResult result = m_comm.open();
     if (result)
         return {};
-    const QString device = systemPortName(m_state.PortName);
+    const QString device = systemPortName(m_context.portName);
     return {false, describeOpenFailure(probeOpenFailure(device), language())};
 }
 
@@ -72,7 +72,7 @@ void CloneDriver::letEventsRun()
 QStringList CloneDriver::validateEditors()
 {
     QStringList lines;
-    for (const TransferFailure &failure : validateForWrite(m_state.editors, language()))
+    for (const TransferFailure &failure : validateForWrite(m_context.editors, language()))
         lines << describeFailure(failure, language());
     return lines;
 }
@@ -80,22 +80,22 @@ QStringList CloneDriver::validateEditors()
 void CloneDriver::encode(int modelCode)
 {
     // The editors were validated before the port was opened, so nothing fails here.
-    encodeImage(m_state.editors, m_readImage, modelCode, m_writeImage, language());
+    encodeImage(m_context.editors, m_readImage, modelCode, m_writeImage, language());
 }
 
 void CloneDriver::refreshFeatureStates()
 {
-    korvel::refreshFeatureStates(m_state.editors.features(language()), language());
+    korvel::refreshFeatureStates(m_context.editors.features(language()), language());
     emit editorsChanged();
 }
 
 void CloneDriver::decode()
 {
-    decodeImage(m_readImage, m_state.editors, language());
+    decodeImage(m_readImage, m_context.editors, language());
     // The session refreshes the enable states before the editors are filled;
     // refresh them again so they follow the values just read (a VOX switched
     // on by the read must not leave its gain and delay disabled).
-    korvel::refreshFeatureStates(m_state.editors.features(language()), language());
+    korvel::refreshFeatureStates(m_context.editors.features(language()), language());
     emit editorsChanged();
 }
 

@@ -5,7 +5,7 @@
 // tool derive from it and add only what the user sees (progress, messages,
 // buttons).
 
-#include "app/appstate.h"
+#include "editors/editorstate.h"
 #include "image/memoryimage.h"
 #include "link/clonesession.h"
 #include "link/serialport.h"
@@ -15,13 +15,23 @@
 
 namespace korvel {
 
+/** What a clone driver works on, owned by the application and outliving the driver. */
+struct CloneContext
+{
+    /** The editors a write encodes from and a read decodes into. */
+    EditorState &editors;
+    /** The port's name, such as "COM1"; read each time a session opens the port. */
+    const QString &portName;
+    /** The language of messages and of the editors' texts, read whenever needed. */
+    LanguageSource language;
+};
+
 class CloneDriver : public QObject, public CloneHost
 {
     Q_OBJECT
 public:
-    /** A driver over the given state (PortName, EnglishMode and the editors) and port; it takes the port's
-     * events. */
-    CloneDriver(AppState &state, SerialPort &comm, QObject *parent = nullptr);
+    /** A driver over the given editors, port name and language and the port; it takes the port's events. */
+    CloneDriver(CloneContext context, SerialPort &comm, QObject *parent = nullptr);
     ~CloneDriver() override;
 
     CloneSession &session() { return m_session; }
@@ -54,10 +64,8 @@ signals:
     /** The editors' state changed in bulk (after a read): views reload from it. */
     void editorsChanged();
 
-protected:
-    AppState &m_state;
-
 private:
+    CloneContext m_context;
     SerialPort &m_comm;
     QTimer m_timer;
     ReadImage m_readImage;

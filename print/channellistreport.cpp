@@ -25,20 +25,23 @@ void selectPrintRows(PrintFeed &feed, const ChannelTable &table)
     }
 }
 
-ChannelListReport::ChannelListReport(const AppState &state) : m_state(state) {}
+ChannelListReport::ChannelListReport(const ChannelTable &table, LanguageSource language)
+    : m_table(table), m_language(std::move(language))
+{
+}
 
 void ChannelListReport::selectRows()
 {
-    selectPrintRows(m_feed, m_state.editors.channels);
+    selectPrintRows(m_feed, m_table);
 }
 
 void ChannelListReport::needData(bool &MoreData)
 {
-    const bool english = m_state.language() == Language::English;
+    const bool english = m_language() == Language::English;
     m_fields.pageTitle = english ? QStringLiteral("Channel Information") : QStringLiteral("信道信息");
     m_fields.pageLabel = english ? QStringLiteral("Page：") : QStringLiteral("页码：");
 
-    const ChannelTable &table = m_state.editors.channels;
+    const ChannelTable &table = m_table;
     auto copyTitles = [&] {
         for (int col = 0; col < ChannelTable::ColumnCount; ++col)
             m_fields.columnTitles[col] = table.cell(col, 0);
@@ -130,10 +133,7 @@ void ChannelListReport::preparePrinter(QPrinter *printer)
 
 ReportResult printChannelListPdf(const ChannelTable &table, Language language, const QString &path)
 {
-    AppState state;
-    state.EnglishMode = language == Language::English ? -1 : 0;
-    state.editors.channels = table;
-    ChannelListReport report(state);
+    ChannelListReport report(table, [language] { return language; });
     report.selectRows();
 
     QPrinter printer(QPrinter::HighResolution);

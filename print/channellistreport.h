@@ -3,7 +3,7 @@
 // the need-data callback that feeds it one row at a time (PrintCursor), and
 // the runs that draw it on a printer, a preview or a PDF file.
 
-#include "app/appstate.h"
+#include "editors/editorstate.h"
 #include "print/reportlayout.h"
 
 #include <QString>
@@ -45,11 +45,12 @@ struct ReportResult
 /** Selects the channels whose receive frequency is not blank, in table order. */
 void selectPrintRows(PrintFeed &feed, const ChannelTable &table);
 
-/** The report ChannelListReport: reads the channel table and the language from the shared state. */
+/** The channel list report: reads the channel table and the language each time it runs. */
 class ChannelListReport
 {
 public:
-    explicit ChannelListReport(const AppState &state);
+    /** A report over `table`, which must outlive it, in the language `language` gives at each run. */
+    ChannelListReport(const ChannelTable &table, LanguageSource language);
 
     PrintFeed &feed() { return m_feed; }
     const PrintFeed &feed() const { return m_feed; }
@@ -68,7 +69,8 @@ public:
     static void preparePrinter(QPrinter *printer);
 
 private:
-    const AppState &m_state;
+    const ChannelTable &m_table;
+    LanguageSource m_language;
     PrintFeed m_feed;
     ReportFields m_fields;
 };

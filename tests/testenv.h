@@ -3,7 +3,11 @@
 // configuration and runtime folders before any QSettings or QApplication
 // exists, so tests never touch the user's real settings.
 
+#ifdef KORVEL_TEST_CORE
+#include <QCoreApplication>
+#else
 #include <QApplication>
+#endif
 #include <QByteArray>
 #include <QDir>
 #include <QtTest>
@@ -33,13 +37,21 @@ inline void isolateEnvironment()
 
 } // namespace korvel::test
 
-/** Like QTEST_MAIN, with the private test environment set up first. */
+#ifdef KORVEL_TEST_CORE
+// Suites of the core (korvel_add_test(... CORE)) run without a window system.
+#define KORVEL_TEST_APPLICATION(app) QCoreApplication app(argc, argv);
+#else
+#define KORVEL_TEST_APPLICATION(app)                                                                         \
+    QApplication app(argc, argv);                                                                            \
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+#endif
+
+/** Like QTEST_MAIN, with the private test environment set up first; a QCoreApplication for core suites. */
 #define KORVEL_TEST_MAIN(TestObject)                                                                         \
     int main(int argc, char *argv[])                                                                         \
     {                                                                                                        \
         korvel::test::isolateEnvironment();                                                                  \
-        QApplication app(argc, argv);                                                                        \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
+        KORVEL_TEST_APPLICATION(app)                                                                         \
         TestObject tc;                                                                                       \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         return QTest::qExec(&tc, argc, argv);                                                                \

@@ -1,5 +1,5 @@
+#include "channelrows.h"
 #include "testenv.h"
-#include "widgettest.h"
 
 #include "editors/channelcheck.h"
 #include "editors/dtmfsettings.h"
@@ -53,44 +53,27 @@ void TestChannelCheck::normalizeFrequency_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty") << ""
-                           << "";
-    QTest::newRow("145.5") << "145.5"
-                           << "145.50000";
-    QTest::newRow("99 clamps up") << "99"
-                                  << "100.00000";
-    QTest::newRow("601 clamps down") << "601"
-                                     << "600.00000";
-    QTest::newRow("100 edge") << "100"
-                              << "100.00000";
-    QTest::newRow("600 edge") << "600"
-                              << "600.00000";
-    QTest::newRow("two points") << "1.2.3"
-                                << "";
-    QTest::newRow("letter") << "14a.5"
-                            << "";
-    QTest::newRow("blank inside") << "145 5"
-                                  << "";
-    QTest::newRow("minus") << "-145"
-                           << "";
-    QTest::newRow("rounds up") << "433.456789"
-                               << "433.45679";
-    QTest::newRow("half away") << "145.123455"
-                               << "145.12346";
-    QTest::newRow("decimal half as typed") << "100.000005"
-                                           << "100.00001";
-    QTest::newRow("rounds down") << "433.456784"
-                                 << "433.45678";
-    QTest::newRow("trailing point") << "145."
-                                    << "145.00000";
-    QTest::newRow("leading point") << ".5"
-                                   << "100.00000";
-    QTest::newRow("leading zeros") << "000145.5"
-                                   << "145.50000";
-    QTest::newRow("rounds to 600") << "599.999996"
-                                   << "600.00000";
-    QTest::newRow("chinese") << "一四五"
-                             << "";
+    // clang-format off
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("145.5") << "145.5" << "145.50000";
+    QTest::newRow("99 clamps up") << "99" << "100.00000";
+    QTest::newRow("601 clamps down") << "601" << "600.00000";
+    QTest::newRow("100 edge") << "100" << "100.00000";
+    QTest::newRow("600 edge") << "600" << "600.00000";
+    QTest::newRow("two points") << "1.2.3" << "";
+    QTest::newRow("letter") << "14a.5" << "";
+    QTest::newRow("blank inside") << "145 5" << "";
+    QTest::newRow("minus") << "-145" << "";
+    QTest::newRow("rounds up") << "433.456789" << "433.45679";
+    QTest::newRow("half away") << "145.123455" << "145.12346";
+    QTest::newRow("decimal half as typed") << "100.000005" << "100.00001";
+    QTest::newRow("rounds down") << "433.456784" << "433.45678";
+    QTest::newRow("trailing point") << "145." << "145.00000";
+    QTest::newRow("leading point") << ".5" << "100.00000";
+    QTest::newRow("leading zeros") << "000145.5" << "145.50000";
+    QTest::newRow("rounds to 600") << "599.999996" << "600.00000";
+    QTest::newRow("chinese") << "一四五" << "";
+    // clang-format on
 }
 
 void TestChannelCheck::normalizeFrequency()
@@ -115,6 +98,7 @@ void TestChannelCheck::normalizeTone_data()
     QTest::addColumn<bool>("english");
     QTest::addColumn<QString>("expected");
     // None word
+    // clang-format off
     QTest::newRow("empty zh") << "" << false << "无";
     QTest::newRow("empty en") << "" << true << "None";
     QTest::newRow("blank") << " " << false << "无";
@@ -165,6 +149,7 @@ void TestChannelCheck::normalizeTone_data()
     QTest::newRow("5") << "5" << false << "50.0";
     QTest::newRow("D") << "D" << false << "50.0";
     QTest::newRow(".") << "." << false << "50.0";
+    // clang-format on
 }
 
 void TestChannelCheck::normalizeTone()
@@ -180,10 +165,12 @@ void TestChannelCheck::normalizeTone()
 void TestChannelCheck::toneThatIsNoNumber_data()
 {
     QTest::addColumn<QString>("text");
+    // clang-format off
     QTest::newRow("DQT with letters inside") << "DA1BN";
     QTest::newRow("DQT with sign inside") << "D-12N";
     QTest::newRow("number with blank") << "6 7";
     QTest::newRow("comma") << "67,5";
+    // clang-format on
 }
 
 void TestChannelCheck::toneThatIsNoNumber()
@@ -196,10 +183,12 @@ void TestChannelCheck::newChannelDefaults_data()
 {
     QTest::addColumn<bool>("english");
     QTest::addColumn<QStringList>("expected");
+    // clang-format off
     QTest::newRow("Chinese") << false << QStringList{"145.50000", "145.50000", "无", "无", "高",
                                                      "宽带",      "有",        "无", "关"};
     QTest::newRow("English") << true << QStringList{"145.50000", "145.50000", "None", "None", "High",
                                                     "Wide",      "Yes",       "None", "Off"};
+    // clang-format on
 }
 
 void TestChannelCheck::newChannelDefaults()

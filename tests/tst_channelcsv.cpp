@@ -507,10 +507,12 @@ void TestChannelCsv::exportThenImportGivesBackTheChannels_data()
 {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
+    // clang-format off
     QTest::newRow("zh to zh") << int(zh) << int(zh);
     QTest::newRow("en to en") << int(en) << int(en);
     QTest::newRow("zh to en") << int(zh) << int(en);
     QTest::newRow("en to zh") << int(en) << int(zh);
+    // clang-format on
 }
 
 void TestChannelCsv::exportThenImportGivesBackTheChannels()

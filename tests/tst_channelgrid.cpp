@@ -2,7 +2,7 @@
 #include "widgettest.h"
 
 #include "app/ui/mainwindow.h"
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 #include "editors/ui/channelgrid.h"
 #include "editors/ui/dtmfdialog.h"
 #include "editors/ui/optionalfeaturesform.h"
@@ -109,6 +109,7 @@ void TestChannelGrid::editorsPerColumnAndLanguage_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("entries");
     QTest::addColumn<QString>("first");
+    // clang-format off
     QTest::newRow("RX") << 1 << false << "EditCellEditor1" << -1 << "";
     QTest::newRow("TX English") << 2 << true << "EditCellEditor1" << -1 << "";
     QTest::newRow("decode zh") << 3 << false << "ComboCellEditor1" << 217 << "无";
@@ -118,6 +119,7 @@ void TestChannelGrid::editorsPerColumnAndLanguage_data()
     QTest::newRow("scan zh") << 7 << false << "ComboCellEditor4" << 2 << "有";
     QTest::newRow("signal en") << 8 << true << "ComboCellEditor11" << 2 << "None";
     QTest::newRow("PTT ID en") << 9 << true << "ComboCellEditor12" << 2 << "Off";
+    // clang-format on
 }
 
 void TestChannelGrid::editorsPerColumnAndLanguage()
@@ -183,8 +185,10 @@ void TestChannelGrid::conversionErrorBox_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("english");
+    // clang-format off
     QTest::newRow("lone point") << 1 << "." << false;
     QTest::newRow("pasted DQT") << 4 << "DA1BN" << true;
+    // clang-format on
 }
 
 void TestChannelGrid::conversionErrorBox()
@@ -214,10 +218,12 @@ void TestChannelGrid::newCommand_data()
     QTest::addColumn<bool>("english");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("cleared");
+    // clang-format off
     QTest::newRow("zh OK") << false << int(QMessageBox::Ok) << true;
     QTest::newRow("zh Cancel") << false << int(QMessageBox::Cancel) << false;
     QTest::newRow("en Yes") << true << int(QMessageBox::Yes) << true;
     QTest::newRow("en No") << true << int(QMessageBox::No) << false;
+    // clang-format on
 }
 
 void TestChannelGrid::newCommand()

@@ -167,6 +167,7 @@ void TestCli::usageErrorsExitTwo_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
+    // clang-format off
     QTest::newRow("no command") << QStringList() << "no command given";
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << "unknown command frobnicate";
     QTest::newRow("read without port") << QStringList{"read", "-o", "x.rk"} << "missing PORT";
@@ -176,12 +177,12 @@ void TestCli::usageErrorsExitTwo_data()
         << QStringList{"decode", "x.bin", "-o", "x.rk", "--lang", "fr"} << "--lang takes zh or en, not fr";
     QTest::newRow("unknown model") << QStringList{"encode", "x.rk", "-o", "x.bin", "--model=3"}
                                    << "--model takes 0, 1 or 2, not 3";
-    QTest::newRow("unknown option") << QStringList{"check", "x.rk", "--verbose"}
-                                    << "unknown option --verbose";
+    QTest::newRow("unknown option") << QStringList{"check", "x.rk", "--verbose"} << "unknown option --verbose";
     QTest::newRow("extra argument") << QStringList{"check", "a.rk", "b.rk"} << "unexpected argument b.rk";
     QTest::newRow("option twice") << QStringList{"print", "a.rk", "-o", "a.pdf", "--output", "b.pdf"}
                                   << "--output given twice";
     QTest::newRow("ports takes nothing") << QStringList{"ports", "all"} << "unexpected argument all";
+    // clang-format on
 }
 
 void TestCli::usageErrorsExitTwo()
@@ -199,6 +200,7 @@ void TestCli::helpOnEveryLevel_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("usage");
+    // clang-format off
     QTest::newRow("--help") << QStringList{"--help"} << "Usage: korvel-cli COMMAND";
     QTest::newRow("help") << QStringList{"help"} << "Usage: korvel-cli COMMAND";
     QTest::newRow("help write") << QStringList{"help", "write"} << "Usage: korvel-cli write PORT FILE.rk";
@@ -209,6 +211,7 @@ void TestCli::helpOnEveryLevel_data()
     // Help wins over a line that would otherwise be wrong.
     QTest::newRow("-h after a bad option")
         << QStringList{"encode", "--model", "7", "-h"} << "Usage: korvel-cli encode FILE.rk -o RADIO.bin";
+    // clang-format on
 }
 
 void TestCli::helpOnEveryLevel()
@@ -241,22 +244,12 @@ void TestCli::decodeThenEncodeGivesBackWrittenBytes_data()
     QTest::addColumn<QString>("model");
     QTest::addColumn<bool>("englishMessageBlank"); // noncanonical: message line 2 is one blank in English
 
-    QTest::newRow("canonical zh") << "canonical.hex"
-                                  << "canonical.hex"
-                                  << "zh"
-                                  << "1" << false;
-    QTest::newRow("canonical en") << "canonical.hex"
-                                  << "canonical.hex"
-                                  << "en"
-                                  << "1" << false;
-    QTest::newRow("noncanonical zh") << "noncanonical.hex"
-                                     << "noncanonical-written.hex"
-                                     << "zh"
-                                     << "2" << false;
-    QTest::newRow("noncanonical en") << "noncanonical.hex"
-                                     << "noncanonical-written.hex"
-                                     << "en"
-                                     << "2" << true;
+    // clang-format off
+    QTest::newRow("canonical zh") << "canonical.hex" << "canonical.hex" << "zh" << "1" << false;
+    QTest::newRow("canonical en") << "canonical.hex" << "canonical.hex" << "en" << "1" << false;
+    QTest::newRow("noncanonical zh") << "noncanonical.hex" << "noncanonical-written.hex" << "zh" << "2" << false;
+    QTest::newRow("noncanonical en") << "noncanonical.hex" << "noncanonical-written.hex" << "en" << "2" << true;
+    // clang-format on
 }
 
 void TestCli::decodeThenEncodeGivesBackWrittenBytes()
@@ -320,10 +313,12 @@ void TestCli::encodeWithoutBaseCarriesZeros()
 void TestCli::wrongFileMarkExitsOneNamingTheFile_data()
 {
     QTest::addColumn<QStringList>("arguments"); // FILE stands for the data file, OUT for an output
+    // clang-format off
     QTest::newRow("check") << QStringList{"check", "FILE"};
     QTest::newRow("encode") << QStringList{"encode", "FILE", "-o", "OUT"};
     QTest::newRow("print") << QStringList{"print", "FILE", "-o", "OUT"};
     QTest::newRow("write") << QStringList{"write", "/dev/null", "FILE"};
+    // clang-format on
 }
 
 void TestCli::wrongFileMarkExitsOneNamingTheFile()
@@ -409,10 +404,10 @@ void TestCli::readSessionSavesDataFileAndImage_data()
 {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("success");
-    QTest::newRow("zh") << "zh"
-                        << "读取成功！";
-    QTest::newRow("en") << "en"
-                        << "Read Succeed!";
+    // clang-format off
+    QTest::newRow("zh") << "zh" << "读取成功！";
+    QTest::newRow("en") << "en" << "Read Succeed!";
+    // clang-format on
 }
 
 void TestCli::readSessionSavesDataFileAndImage()
@@ -445,12 +440,11 @@ void TestCli::writeSessionLeavesTheEncodedImage_data()
     QTest::addColumn<QString>("identity");
     QTest::addColumn<QString>("model");
     QTest::addColumn<bool>("withBase");
-    QTest::newRow("base given, 3207") << "3207"
-                                      << "1" << true;
-    QTest::newRow("radio read first, 3207") << "3207"
-                                            << "1" << false;
-    QTest::newRow("radio read first, 2207") << "2207"
-                                            << "2" << false;
+    // clang-format off
+    QTest::newRow("base given, 3207") << "3207" << "1" << true;
+    QTest::newRow("radio read first, 3207") << "3207" << "1" << false;
+    QTest::newRow("radio read first, 2207") << "2207" << "2" << false;
+    // clang-format on
 }
 
 void TestCli::writeSessionLeavesTheEncodedImage()
@@ -539,10 +533,10 @@ void TestCli::timeoutPrintsItsTextAndExitsOne_data()
 {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("text");
-    QTest::newRow("zh") << "zh"
-                        << "请检查所有连线和端口设置";
-    QTest::newRow("en") << "en"
-                        << "Please check the connection and the port setting";
+    // clang-format off
+    QTest::newRow("zh") << "zh" << "请检查所有连线和端口设置";
+    QTest::newRow("en") << "en" << "Please check the connection and the port setting";
+    // clang-format on
 }
 
 void TestCli::timeoutPrintsItsTextAndExitsOne()

@@ -144,12 +144,12 @@ void TestCliCsv::helpOfBothCommands_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("usage");
-    QTest::newRow("export --help") << QStringList{"export", "--help"}
-                                   << "Usage: korvel-cli export FILE.rk -o";
-    QTest::newRow("help import") << QStringList{"help", "import"}
-                                 << "Usage: korvel-cli import CHANNELS.csv -o";
+    // clang-format off
+    QTest::newRow("export --help") << QStringList{"export", "--help"} << "Usage: korvel-cli export FILE.rk -o";
+    QTest::newRow("help import") << QStringList{"help", "import"} << "Usage: korvel-cli import CHANNELS.csv -o";
     QTest::newRow("import -h after a mistake")
         << QStringList{"import", "--lang", "fr", "-h"} << "Usage: korvel-cli import CHANNELS.csv -o";
+    // clang-format on
 }
 
 void TestCliCsv::helpOfBothCommands()
@@ -169,8 +169,10 @@ void TestCliCsv::helpOfBothCommands()
 void TestCliCsv::exportThenImportGivesBackTheDataFile_data()
 {
     QTest::addColumn<QString>("lang");
+    // clang-format off
     QTest::newRow("zh") << "zh";
     QTest::newRow("en") << "en";
+    // clang-format on
 }
 
 void TestCliCsv::exportThenImportGivesBackTheDataFile()
@@ -200,10 +202,11 @@ void TestCliCsv::importWithoutBaseStartsFromAFreshProgram_data()
     QTest::addColumn<QStringList>("language"); // the --lang words, if any
     QTest::addColumn<QByteArray>("mark");      // line 1 of the data file
     QTest::addColumn<QByteArray>("channel2");
-    QTest::newRow("default zh") << QStringList() << QByteArray("0")
-                                << QByteArray("2,145.50000,,D023N,无,低,窄带,有,无,开");
+    // clang-format off
+    QTest::newRow("default zh") << QStringList() << QByteArray("0") << QByteArray("2,145.50000,,D023N,无,低,窄带,有,无,开");
     QTest::newRow("en") << QStringList{"--lang", "en"} << QByteArray("1")
                         << QByteArray("2,145.50000,,D023N,None,Low,Narrow,Yes,None,On");
+    // clang-format on
 }
 
 void TestCliCsv::importWithoutBaseStartsFromAFreshProgram()

@@ -6,7 +6,7 @@
 #include "app/ui/filedialogs.h"
 #include "app/ui/languagedialog.h"
 #include "app/ui/mainwindow.h"
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 #include "editors/optionalfeatures.h"
 #include "image/transfer.h"
 #include "link/serialport.h"
@@ -216,8 +216,10 @@ void TestCloneLink::readThenWriteGivesBackRadioBytes()
 void TestCloneLink::radioBytesSurviveLanguageAndFiles_data()
 {
     QTest::addColumn<QStringList>("steps");
+    // clang-format off
     QTest::newRow("switch to English") << QStringList{"English"};
     QTest::newRow("English file opened in Chinese") << QStringList{"English", "save", "中文", "new", "open"};
+    // clang-format on
 }
 
 void TestCloneLink::radioBytesSurviveLanguageAndFiles()
@@ -278,8 +280,10 @@ void TestCloneLink::openFailureExplained_data()
 {
     QTest::addColumn<bool>("busy");
     QTest::addColumn<QString>("mentions");
+    // clang-format off
     QTest::newRow("missing") << false << QStringLiteral("没有这个设备：/nonexistent/ttyKORVEL");
     QTest::newRow("held by another program") << true << QStringLiteral("正被另一个程序占用");
+    // clang-format on
 }
 
 void TestCloneLink::openFailureExplained()

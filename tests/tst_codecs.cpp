@@ -39,6 +39,7 @@ void TestCodecs::frequencyCodeToText_data()
 {
     QTest::addColumn<quint32>("code");
     QTest::addColumn<QString>("text");
+    // clang-format off
     QTest::newRow("136.125") << 0x13612500u << "136.12500";
     QTest::newRow("446.00625") << 0x44600625u << "446.00625";
     QTest::newRow("leading zero dropped") << 0x04460062u << "44.60062";
@@ -48,6 +49,7 @@ void TestCodecs::frequencyCodeToText_data()
     QTest::newRow("top nibble A") << 0xA0000000u << "";
     QTest::newRow("top nibble F") << 0xF1234567u << "";
     QTest::newRow("999.99999") << 0x99999999u << "999.99999";
+    // clang-format on
 }
 
 void TestCodecs::frequencyCodeToText()
@@ -61,6 +63,7 @@ void TestCodecs::frequencyTextToCode_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<quint32>("code");
+    // clang-format off
     QTest::newRow("136.12500") << "136.12500" << 0x13612500u;
     QTest::newRow("binary residue rounded away") << "145.0125" << 0x14501250u;
     QTest::newRow("446.00625") << "446.00625" << 0x44600625u;
@@ -70,6 +73,7 @@ void TestCodecs::frequencyTextToCode_data()
     QTest::newRow("ninth digit shifted out") << "1000.5" << 0x00050000u;
     // 145.000001 MHz is 14500000.1 units: nine digits again, the point skipped.
     QTest::newRow("fraction digit kept, first lost") << "145.000001" << 0x45000001u;
+    // clang-format on
 }
 
 void TestCodecs::frequencyTextToCode()
@@ -84,11 +88,13 @@ void TestCodecs::frequencyTextToCode()
 void TestCodecs::frequencyFailures_data()
 {
     QTest::addColumn<QString>("text");
+    // clang-format off
     QTest::newRow("single point") << ".";
     QTest::newRow("letters") << "abc";
     QTest::newRow("two points") << "1.2.3";
     QTest::newRow("empty") << "";
     QTest::newRow("infinite") << "inf";
+    // clang-format on
 }
 
 void TestCodecs::frequencyFailures()
@@ -135,6 +141,7 @@ void TestCodecs::toneCodeToText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("hasText");
     const auto zh = Language::Chinese, en = Language::English;
+    // clang-format off
     QTest::newRow("none zh") << quint16(0xFFFF) << zh << "无" << true;
     QTest::newRow("none en") << quint16(0xFFFF) << en << "None" << true;
     QTest::newRow("67.0") << quint16(0x029E) << en << "67.0" << true;
@@ -150,6 +157,7 @@ void TestCodecs::toneCodeToText_data()
     QTest::newRow("DCS value without polarity is QT") << quint16(0x0813) << en << "206.7" << true;
     QTest::newRow("form 4 has no text") << quint16(0x4813) << en << "" << false;
     QTest::newRow("form F has no text") << quint16(0xF000) << zh << "" << false;
+    // clang-format on
 }
 
 void TestCodecs::toneCodeToText()
@@ -168,6 +176,7 @@ void TestCodecs::toneTextToCode_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<quint16>("code");
+    // clang-format off
     QTest::newRow("None") << "None" << quint16(0xFFFF);
     QTest::newRow("无") << "无" << quint16(0xFFFF);
     QTest::newRow("empty") << "" << quint16(0xFFFF);
@@ -183,6 +192,7 @@ void TestCodecs::toneTextToCode_data()
     QTest::newRow("unlisted D024N") << "D024N" << quint16(0x2814);
     QTest::newRow("D777N") << "D777N" << quint16(0x29FF);
     QTest::newRow("DCS without polarity letter") << "D0230" << quint16(0x0813);
+    // clang-format on
 }
 
 void TestCodecs::toneTextToCode()
@@ -198,6 +208,7 @@ void TestCodecs::toneFailures_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<ConversionError>("error");
+    // clang-format off
     QTest::newRow("digit 8") << "D089N" << ConversionError::NotOctal;
     QTest::newRow("digit 9 inverted") << "D790I" << ConversionError::NotOctal;
     QTest::newRow("letters in a DQT code") << "DABCN" << ConversionError::NotANumber;
@@ -205,6 +216,7 @@ void TestCodecs::toneFailures_data()
     QTest::newRow("two decimals") << "67.05" << ConversionError::NotWholeNumber;
     QTest::newRow("beyond the QT form") << "500.0" << ConversionError::OutOfRange;
     QTest::newRow("negative") << "-67.0" << ConversionError::OutOfRange;
+    // clang-format on
 }
 
 void TestCodecs::toneFailures()
@@ -217,8 +229,10 @@ void TestCodecs::toneFailures()
 void TestCodecs::everyToneListEntryRoundTrips_data()
 {
     QTest::addColumn<Language>("language");
+    // clang-format off
     QTest::newRow("Chinese") << Language::Chinese;
     QTest::newRow("English") << Language::English;
+    // clang-format on
 }
 
 void TestCodecs::everyToneListEntryRoundTrips()
@@ -239,10 +253,12 @@ void TestCodecs::octalDigits_data()
 {
     QTest::addColumn<quint16>("code");
     QTest::addColumn<QString>("digits");
+    // clang-format off
     QTest::newRow("023") << quint16(0x2813) << "023";
     QTest::newRow("754") << quint16(0xA9EC) << "754";
     QTest::newRow("000") << quint16(0x0800) << "000";
     QTest::newRow("777") << quint16(0x01FF) << "777";
+    // clang-format on
 }
 
 void TestCodecs::octalDigits()

@@ -1,7 +1,7 @@
 #include "testenv.h"
 
 #include "app/ui/mainwindow.h"
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 #include "app/ui/passwordprompt.h"
 #include "app/ui/qttranslation.h"
 #include "app/ui/startup.h"

@@ -1,6 +1,7 @@
+#include "app/appstate.h"
 #include "testenv.h"
 
-#include "app/languageswitch.h"
+#include "editors/languageswitch.h"
 #include "editors/vocabulary.h"
 #include "files/datafile.h"
 #include "files/delimitedrow.h"
@@ -103,6 +104,7 @@ void TestDataFile::exampleLinesAsGbk_data()
 {
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QByteArray>("bytes");
+    // clang-format off
     QTest::newRow("header, Chinese mode")
         << vocab::channelHeaders(vocab::HeaderSet::AtStart)
         << QByteArray::fromHex(
@@ -119,6 +121,7 @@ void TestDataFile::exampleLinesAsGbk_data()
                "b9d8");
     QTest::newRow("empty channel 2") << QStringList{"2", "", "", "", "", "", "", "", "", ""}
                                      << QByteArray("2,,,,,,,,,");
+    // clang-format on
 }
 
 void TestDataFile::exampleLinesAsGbk()
@@ -140,7 +143,7 @@ void TestDataFile::wholeFileMatchesFixture()
     QTemporaryDir dir;
     const QString path = dir.filePath("saved.rk");
     QVERIFY(writeAll(path, "an older file that is replaced"));
-    const SaveResult saved = SaveDataFile(state, path);
+    const SaveResult saved = SaveDataFile(state.editors, state.language(), path);
     QVERIFY2(saved.ok, qPrintable(saved.message));
     QCOMPARE(readAll(path), readAll(fixturePath()));
 }
@@ -148,8 +151,10 @@ void TestDataFile::wholeFileMatchesFixture()
 void TestDataFile::roundTrip_data()
 {
     QTest::addColumn<bool>("english");
+    // clang-format off
     QTest::newRow("Chinese") << false;
     QTest::newRow("English") << true;
+    // clang-format on
 }
 
 void TestDataFile::roundTrip()
@@ -162,11 +167,11 @@ void TestDataFile::roundTrip()
     }
     QTemporaryDir dir;
     const QString path = dir.filePath("trip.rk");
-    QVERIFY(SaveDataFile(state, path).ok);
+    QVERIFY(SaveDataFile(state.editors, state.language(), path).ok);
 
     AppState loaded;
     loaded.EnglishMode = state.EnglishMode;
-    const LoadResult result = LoadDataFile(loaded, path);
+    const LoadResult result = LoadDataFile(loaded.editors, loaded.language(), path);
     QVERIFY2(result.ok(), qPrintable(result.message));
     QVERIFY(!result.conversion);
     QCOMPARE(loaded.editors.channels, withBlanks(state.editors.channels));
@@ -192,7 +197,7 @@ void TestDataFile::chineseFileInEnglishMode()
     ConvertToEnglish(state.editors, captions::ConversionVariant::LanguageDialog);
     const OptionalFeatures chineseBefore = state.editors.chineseFeatures;
 
-    const LoadResult result = LoadDataFile(state, fixturePath());
+    const LoadResult result = LoadDataFile(state.editors, state.language(), fixturePath());
     QVERIFY2(result.ok(), qPrintable(result.message));
     QVERIFY(result.conversion);
     QCOMPARE(result.conversion->titles.windowCaption, QStringLiteral("Meridan Write Freq V1.2"));
@@ -243,10 +248,10 @@ void TestDataFile::englishFileInChineseMode()
     english.editors.dtmf.callAlert = "Continuous";
     QTemporaryDir dir;
     const QString path = dir.filePath("english.rk");
-    QVERIFY(SaveDataFile(english, path).ok);
+    QVERIFY(SaveDataFile(english.editors, english.language(), path).ok);
 
     AppState state;
-    const LoadResult result = LoadDataFile(state, path);
+    const LoadResult result = LoadDataFile(state.editors, state.language(), path);
     QVERIFY2(result.ok(), qPrintable(result.message));
     QVERIFY(result.conversion);
     QCOMPARE(result.conversion->titles.windowCaption, QStringLiteral("Meridan对讲机写频软件 V1.2"));
@@ -272,7 +277,7 @@ void TestDataFile::lineOneNamesNoLanguage()
     AppState state;
     state.editors.englishFeatures.pf1Key = "Scan";
     const AppState before = state;
-    const LoadResult result = LoadDataFile(state, path);
+    const LoadResult result = LoadDataFile(state.editors, state.language(), path);
     QVERIFY2(result.ok(), qPrintable(result.message));
     QVERIFY(!result.conversion);
     QCOMPARE(state.editors.englishFeatures, before.editors.englishFeatures);
@@ -285,8 +290,10 @@ void TestDataFile::lineOneNamesNoLanguage()
 void TestDataFile::anyLineEnding_data()
 {
     QTest::addColumn<QByteArray>("ending");
+    // clang-format off
     QTest::newRow("LF") << QByteArray("\n");
     QTest::newRow("CR") << QByteArray("\r");
+    // clang-format on
 }
 
 void TestDataFile::anyLineEnding()
@@ -299,9 +306,9 @@ void TestDataFile::anyLineEnding()
     const QString path = dir.filePath("endings.rk");
     QVERIFY(writeAll(path, bytes));
     AppState fromCrLf;
-    QVERIFY(LoadDataFile(fromCrLf, fixturePath()).ok());
+    QVERIFY(LoadDataFile(fromCrLf.editors, fromCrLf.language(), fixturePath()).ok());
     AppState state;
-    const LoadResult result = LoadDataFile(state, path);
+    const LoadResult result = LoadDataFile(state.editors, state.language(), path);
     QVERIFY2(result.ok(), qPrintable(result.message));
     QVERIFY(state.editors == fromCrLf.editors);
 }
@@ -311,17 +318,15 @@ void TestDataFile::readDelimitedRow_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("cells");
     const QString b = QStringLiteral(" ");
+    // clang-format off
     QTest::newRow("plain") << "1,2,3" << QStringList{"1", "2", "3", "", "", "", "", "", "", ""};
     QTest::newRow("quoted blank") << "1,\" \",3" << QStringList{"1", b, "3", "", "", "", "", "", "", ""};
     QTest::newRow("doubled quote") << "\"say \"\"hi\"\"\",x"
                                    << QStringList{"say \"hi\"", "x", "", "", "", "", "", "", "", ""};
     QTest::newRow("quoted comma") << "\"a,b\",c" << QStringList{"a,b", "c", "", "", "", "", "", "", "", ""};
-    QTest::newRow("empty fields become one blank")
-        << "2,,,,,,,,," << QStringList{"2", b, b, b, b, b, b, b, b, b};
-    QTest::newRow("trailing comma adds a field")
-        << "a,b," << QStringList{"a", "b", b, "", "", "", "", "", "", ""};
-    QTest::newRow("comma then blank adds none")
-        << "a,b, " << QStringList{"a", "b", "", "", "", "", "", "", "", ""};
+    QTest::newRow("empty fields become one blank") << "2,,,,,,,,," << QStringList{"2", b, b, b, b, b, b, b, b, b};
+    QTest::newRow("trailing comma adds a field") << "a,b," << QStringList{"a", "b", b, "", "", "", "", "", "", ""};
+    QTest::newRow("comma then blank adds none") << "a,b, " << QStringList{"a", "b", "", "", "", "", "", "", "", ""};
     QTest::newRow("leading control characters")
         << "\t \x01 x,y" << QStringList{"x", "y", "", "", "", "", "", "", "", ""};
     QTest::newRow("more than ten fields")
@@ -336,8 +341,8 @@ void TestDataFile::readDelimitedRow_data()
     QTest::newRow("unterminated quote takes the rest")
         << "x,\"ab c" << QStringList{"x", "ab c", "", "", "", "", "", "", "", ""};
     QTest::newRow("empty line") << "" << QStringList(10);
-    QTest::newRow("Chinese") << "信道,\"宽/窄 \""
-                             << QStringList{"信道", "宽/窄 ", "", "", "", "", "", "", "", ""};
+    QTest::newRow("Chinese") << "信道,\"宽/窄 \"" << QStringList{"信道", "宽/窄 ", "", "", "", "", "", "", "", ""};
+    // clang-format on
 }
 
 void TestDataFile::readDelimitedRow()
@@ -353,6 +358,7 @@ void TestDataFile::rejections_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("chineseMessage");
     const QByteArray fixture = readAll(fixturePath());
+    // clang-format off
     QTest::newRow("mark in another case")
         << fixtureWithLine(0, "RK_MRQ52BV1.1") << int(LoadStatus::WrongType) << "类 型 错 误！";
     QTest::newRow("mark with a trailing blank")
@@ -360,12 +366,11 @@ void TestDataFile::rejections_data()
     QTest::newRow("empty file") << QByteArray() << int(LoadStatus::WrongType) << "类 型 错 误！";
     QList<QByteArray> lines = fixture.split('\n');
     QTest::newRow("63 lines") << lines.mid(0, 63).join('\n') + '\n' << int(LoadStatus::TooShort) << "63 行";
-    QTest::newRow("invalid GBK sequence")
-        << fixtureWithLine(40, "\x81\x20") << int(LoadStatus::NotText) << "第 41 行";
+    QTest::newRow("invalid GBK sequence") << fixtureWithLine(40, "\x81\x20") << int(LoadStatus::NotText) << "第 41 行";
     QTest::newRow("byte pair GBK leaves undefined")
         << fixtureWithLine(5, "\xaa\xa1") << int(LoadStatus::NotText) << "第 6 行";
-    QTest::newRow("NUL byte") << fixtureWithLine(63, QByteArray("x\0y", 3)) << int(LoadStatus::NotText)
-                              << "第 64 行";
+    QTest::newRow("NUL byte") << fixtureWithLine(63, QByteArray("x\0y", 3)) << int(LoadStatus::NotText) << "第 64 行";
+    // clang-format on
 }
 
 void TestDataFile::rejections()
@@ -379,13 +384,13 @@ void TestDataFile::rejections()
 
     AppState state = knownChineseState();
     const AppState before = state;
-    const LoadResult result = LoadDataFile(state, path);
+    const LoadResult result = LoadDataFile(state.editors, state.language(), path);
     QCOMPARE(int(result.status), status);
     QVERIFY2(result.message.contains(chineseMessage), qPrintable(result.message));
     QVERIFY(state.editors == before.editors);
 
     state.EnglishMode = -1;
-    const LoadResult english = LoadDataFile(state, path);
+    const LoadResult english = LoadDataFile(state.editors, state.language(), path);
     if (status == int(LoadStatus::WrongType))
         QCOMPARE(english.message, QStringLiteral("Error Type ！"));
     else
@@ -398,12 +403,14 @@ void TestDataFile::unencodableTextRefused_data()
     QTest::addColumn<int>("where");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("named");
+    // clang-format off
     QTest::newRow("embedded message, emoji") << 0 << QString::fromUtf8("hi \xF0\x9F\x98\x80") << "嵌入信息";
     QTest::newRow("embedded message, Korean") << 0 << QString::fromUtf8("안녕") << "嵌入信息";
     QTest::newRow("embedded message, line break") << 0 << QStringLiteral("a\nb") << "嵌入信息";
     QTest::newRow("channel cell") << 1
                                   << QString::fromUtf8("\xE2\x82\xAC\xE2\x82\xAC\xCE\xA9\xF0\x9F\x98\x80")
                                   << "信道 2 的“接收频率”";
+    // clang-format on
 }
 
 void TestDataFile::unencodableTextRefused()
@@ -419,7 +426,7 @@ void TestDataFile::unencodableTextRefused()
     QTemporaryDir dir;
     const QString path = dir.filePath("kept.rk");
     QVERIFY(writeAll(path, "the previous file"));
-    const SaveResult result = SaveDataFile(state, path);
+    const SaveResult result = SaveDataFile(state.editors, state.language(), path);
     QVERIFY(!result.ok);
     QVERIFY2(result.message.contains(named), qPrintable(result.message));
     QCOMPARE(readAll(path), QByteArray("the previous file"));
@@ -428,17 +435,18 @@ void TestDataFile::unencodableTextRefused()
 void TestDataFile::failedSaveSaysWhy()
 {
     QTemporaryDir dir;
-    const SaveResult toDirectory = SaveDataFile(knownChineseState(), dir.path());
+    const SaveResult toDirectory = SaveDataFile(knownChineseState().editors, Language::Chinese, dir.path());
     QVERIFY(!toDirectory.ok);
     QVERIFY2(toDirectory.message.contains(QDir::toNativeSeparators(dir.path())),
              qPrintable(toDirectory.message));
     QVERIFY(QFileInfo(dir.path()).isDir());
-    const SaveResult missingFolder = SaveDataFile(knownChineseState(), dir.filePath("no/such/folder.rk"));
+    const SaveResult missingFolder =
+        SaveDataFile(knownChineseState().editors, Language::Chinese, dir.filePath("no/such/folder.rk"));
     QVERIFY(!missingFolder.ok);
     QVERIFY(!missingFolder.message.isEmpty());
 
     AppState state;
-    const LoadResult unreadable = LoadDataFile(state, dir.filePath("missing.rk"));
+    const LoadResult unreadable = LoadDataFile(state.editors, state.language(), dir.filePath("missing.rk"));
     QCOMPARE(unreadable.status, LoadStatus::Unreadable);
     QVERIFY(unreadable.message.contains("missing.rk"));
 }
@@ -449,9 +457,9 @@ void TestDataFile::refreshAfterOpenSetsEnableStates()
     const QString path = dir.filePath("vox.rk");
     QVERIFY(writeAll(path, fixtureWithLine(34, "1")));
     AppState state;
-    QVERIFY(LoadDataFile(state, path).ok());
+    QVERIFY(LoadDataFile(state.editors, state.language(), path).ok());
     QVERIFY(!state.editors.chineseFeatures.voxGainLevelEnabled); // loading sets values only
-    refreshAfterOpen(state);
+    refreshAfterOpen(state.editors, state.language());
     QVERIFY(state.editors.chineseFeatures.voxGainLevelEnabled);
     QVERIFY(!state.editors.chineseFeatures.scramblerBackupEnabled); // the scrambler is on in the file
 }

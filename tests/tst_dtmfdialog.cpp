@@ -1,3 +1,4 @@
+#include "app/appstate.h"
 #include "testenv.h"
 #include "widgettest.h"
 
@@ -86,7 +87,7 @@ void TestDtmfDialog::cleanup()
 
 void TestDtmfDialog::open()
 {
-    m_form = new DtmfDialog(*m_state);
+    m_form = new DtmfDialog(m_state->editors.dtmf, m_state->languageSource());
     m_form->showDialog();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
 }
@@ -124,12 +125,10 @@ void TestDtmfDialog::keyFilter_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("ID code refuses #") << "Edit1"
-                                       << "1#2A3c"
-                                       << "123";
-    QTest::newRow("stun code takes DTMF") << "Edit2"
-                                          << "1#a*Dx"
-                                          << "1#A*D";
+    // clang-format off
+    QTest::newRow("ID code refuses #") << "Edit1" << "1#2A3c" << "123";
+    QTest::newRow("stun code takes DTMF") << "Edit2" << "1#a*Dx" << "1#A*D";
+    // clang-format on
 }
 
 void TestDtmfDialog::keyFilter()
@@ -162,16 +161,13 @@ void TestDtmfDialog::enterMovesFocus_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::newRow("list to next") << "cb3"
-                                  << "cb4";
-    QTest::newRow("check box to next") << "CheckB1"
-                                       << "Edit1";
-    QTest::newRow("ID code to next") << "Edit1"
-                                     << "cb6";
-    QTest::newRow("stun code to first") << "Edit2"
-                                        << "cb1";
-    QTest::newRow("button to first") << "Button1"
-                                     << "cb1";
+    // clang-format off
+    QTest::newRow("list to next") << "cb3" << "cb4";
+    QTest::newRow("check box to next") << "CheckB1" << "Edit1";
+    QTest::newRow("ID code to next") << "Edit1" << "cb6";
+    QTest::newRow("stun code to first") << "Edit2" << "cb1";
+    QTest::newRow("button to first") << "Button1" << "cb1";
+    // clang-format on
 }
 
 void TestDtmfDialog::enterMovesFocus()
@@ -190,24 +186,14 @@ void TestDtmfDialog::leaveChecks_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("ID code 12") << "Edit1"
-                                << "12"
-                                << "000";
-    QTest::newRow("ID code 123") << "Edit1"
-                                 << "123"
-                                 << "123";
-    QTest::newRow("stun code 1") << "Edit2"
-                                 << "1"
-                                 << "";
-    QTest::newRow("stun code AB") << "Edit2"
-                                  << "AB"
-                                  << "";
-    QTest::newRow("stun code empty") << "Edit2"
-                                     << ""
-                                     << "";
-    QTest::newRow("stun code A*#") << "Edit2"
-                                   << "A*#"
-                                   << "A*#";
+    // clang-format off
+    QTest::newRow("ID code 12") << "Edit1" << "12" << "000";
+    QTest::newRow("ID code 123") << "Edit1" << "123" << "123";
+    QTest::newRow("stun code 1") << "Edit2" << "1" << "";
+    QTest::newRow("stun code AB") << "Edit2" << "AB" << "";
+    QTest::newRow("stun code empty") << "Edit2" << "" << "";
+    QTest::newRow("stun code A*#") << "Edit2" << "A*#" << "A*#";
+    // clang-format on
 }
 
 void TestDtmfDialog::leaveChecks()

@@ -1,9 +1,10 @@
+#include "app/appstate.h"
 #include "testenv.h"
 
 #include "app/ui/filedialogs.h"
 #include "app/ui/languagedialog.h"
 #include "app/ui/mainwindow.h"
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 #include "editors/ui/channelgrid.h"
 #include "editors/ui/optionalfeaturesform.h"
 #include "files/datafile.h"
@@ -81,8 +82,10 @@ void TestFileAndLanguage::languageDialogShowsWholeLabel_data()
 {
     QTest::addColumn<int>("englishMode");
     QTest::addColumn<QString>("label");
+    // clang-format off
     QTest::newRow("Chinese") << 0 << QStringLiteral("语言模式");
     QTest::newRow("English") << -1 << QStringLiteral("Language Modal");
+    // clang-format on
 }
 
 void TestFileAndLanguage::languageDialogShowsWholeLabel()
@@ -166,10 +169,10 @@ void TestFileAndLanguage::wrongTypeBox_data()
     QTest::addColumn<bool>("english");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Chinese") << false << "错误"
-                             << "类 型 错 误！";
-    QTest::newRow("English") << true << ""
-                             << "Error Type ！";
+    // clang-format off
+    QTest::newRow("Chinese") << false << "错误" << "类 型 错 误！";
+    QTest::newRow("English") << true << "" << "Error Type ！";
+    // clang-format on
 }
 
 void TestFileAndLanguage::wrongTypeBox()
@@ -311,7 +314,7 @@ void TestFileAndLanguage::languageItemStaysHidden()
 
 void TestFileAndLanguage::saveCommitsVisibleDialogAndSwitchHidesIt()
 {
-    auto *form5 = new OptionalFeaturesForm(m_form->state(), Language::Chinese, m_form.get());
+    auto *form5 = new OptionalFeaturesForm(m_form->state().editors, Language::Chinese, m_form.get());
     form5->showDialog();
     QVERIFY(QTest::qWaitForWindowExposed(form5));
     form5->activateWindow();

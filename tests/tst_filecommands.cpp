@@ -2,7 +2,7 @@
 
 #include "app/ui/filedialogs.h"
 #include "app/ui/mainwindow.h"
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 #include "app/ui/qttranslation.h"
 #include "editors/ui/channelgrid.h"
 

@@ -1,6 +1,7 @@
+#include "app/appstate.h"
 #include "testenv.h"
 
-#include "app/languageswitch.h"
+#include "editors/languageswitch.h"
 #include "editors/vocabulary.h"
 
 using namespace korvel;
@@ -45,6 +46,7 @@ void TestLanguageSwitch::channelValues_data()
 {
     QTest::addColumn<QStringList>("chinese");
     QTest::addColumn<QStringList>("english");
+    // clang-format off
     QTest::newRow("high, wide, yes, off")
         << QStringList{"1", "145.50000", "145.50000", "无", "无", "高", "宽带", "有", "无", "关"}
         << QStringList{"1", "145.50000", "145.50000", "None", "None", "High", "Wide", "Yes", "None", "Off"};
@@ -53,6 +55,7 @@ void TestLanguageSwitch::channelValues_data()
         << QStringList{"2", "146.02500", "", "D023N", "67.0", "Low", "Narrow", "No", "DTMF", "On"};
     QTest::newRow("blanks and unknown texts") << QStringList{"3", " ", "", " ", "", "x", " ", "", "", "?"}
                                               << QStringList{"3", " ", "", " ", "", "x", " ", "", "", "?"};
+    // clang-format on
 }
 
 void TestLanguageSwitch::channelValues()
@@ -89,66 +92,23 @@ void TestLanguageSwitch::featureCopy_data()
     QTest::addColumn<QString>("chinese");
     QTest::addColumn<QString>("englishBefore");
     QTest::addColumn<QString>("englishAfter");
-    QTest::newRow("PF1 scan") << "C10"
-                              << "扫描"
-                              << "None"
-                              << "Scan";
-    QTest::newRow("PF2 last entry") << "C11"
-                                    << "暂时删除"
-                                    << "None"
-                                    << "Temporary Delete";
-    QTest::newRow("TOT copied") << "c1"
-                                << "60"
-                                << "15"
-                                << "60";
-    QTest::newRow("TOT unlisted copied") << "c1"
-                                         << "abc"
-                                         << "15"
-                                         << "abc";
-    QTest::newRow("pre-alert off") << "c2"
-                                   << "关"
-                                   << "3"
-                                   << "Off";
-    QTest::newRow("pre-alert digit copied") << "c2"
-                                            << "7"
-                                            << "Off"
-                                            << "7";
-    QTest::newRow("VOX gain unlisted copied") << "c6"
-                                              << "x"
-                                              << "5"
-                                              << "x";
-    QTest::newRow("mic high") << "c4"
-                              << "高"
-                              << "Normal"
-                              << "High";
-    QTest::newRow("mic unlisted leaves target") << "c4"
-                                                << "x"
-                                                << "High"
-                                                << "High";
-    QTest::newRow("voice Chinese") << "c5"
-                                   << "中文"
-                                   << "Off"
-                                   << "Chinese";
-    QTest::newRow("voice English") << "c5"
-                                   << "英文"
-                                   << "Off"
-                                   << "English";
-    QTest::newRow("voice unlisted leaves target") << "c5"
-                                                  << ""
-                                                  << "English"
-                                                  << "English";
-    QTest::newRow("PTT ID both") << "c9"
-                                 << "两者"
-                                 << "BOT"
-                                 << "BOTH";
-    QTest::newRow("PTT ID unlisted leaves target") << "c9"
-                                                   << "BOT"
-                                                   << "EOT"
-                                                   << "EOT";
-    QTest::newRow("embedded message copied") << "Edit3"
-                                             << "你好"
-                                             << ""
-                                             << "你好";
+    // clang-format off
+    QTest::newRow("PF1 scan") << "C10" << "扫描" << "None" << "Scan";
+    QTest::newRow("PF2 last entry") << "C11" << "暂时删除" << "None" << "Temporary Delete";
+    QTest::newRow("TOT copied") << "c1" << "60" << "15" << "60";
+    QTest::newRow("TOT unlisted copied") << "c1" << "abc" << "15" << "abc";
+    QTest::newRow("pre-alert off") << "c2" << "关" << "3" << "Off";
+    QTest::newRow("pre-alert digit copied") << "c2" << "7" << "Off" << "7";
+    QTest::newRow("VOX gain unlisted copied") << "c6" << "x" << "5" << "x";
+    QTest::newRow("mic high") << "c4" << "高" << "Normal" << "High";
+    QTest::newRow("mic unlisted leaves target") << "c4" << "x" << "High" << "High";
+    QTest::newRow("voice Chinese") << "c5" << "中文" << "Off" << "Chinese";
+    QTest::newRow("voice English") << "c5" << "英文" << "Off" << "English";
+    QTest::newRow("voice unlisted leaves target") << "c5" << "" << "English" << "English";
+    QTest::newRow("PTT ID both") << "c9" << "两者" << "BOT" << "BOTH";
+    QTest::newRow("PTT ID unlisted leaves target") << "c9" << "BOT" << "EOT" << "EOT";
+    QTest::newRow("embedded message copied") << "Edit3" << "你好" << "" << "你好";
+    // clang-format on
 }
 
 void TestLanguageSwitch::featureCopy()
@@ -241,7 +201,7 @@ void TestLanguageSwitch::chooseLanguageInForce()
     AppState state;
     state.editors.channels.setCell(5, 1, "高");
     const EditorState before = state.editors;
-    const LanguageChoice choice = applyLanguageChoice(state, Language::Chinese);
+    const LanguageChoice choice = applyLanguageChoice(state.editors, state.EnglishMode, Language::Chinese);
     QVERIFY(!choice.changed);
     QCOMPARE(state.EnglishMode, 0);
     QVERIFY(state.editors == before);
@@ -252,7 +212,7 @@ void TestLanguageSwitch::chooseEnglishThenChinese()
     AppState state;
     state.editors.chineseFeatures.pttIdTiming = "发射结束";
     state.editors.chineseFeatures.voxFunction = true;
-    const LanguageChoice english = applyLanguageChoice(state, Language::English);
+    const LanguageChoice english = applyLanguageChoice(state.editors, state.EnglishMode, Language::English);
     QVERIFY(english.changed);
     QVERIFY(state.EnglishMode != 0);
     QCOMPARE(english.temp2, 1);
@@ -265,7 +225,7 @@ void TestLanguageSwitch::chooseEnglishThenChinese()
     QVERIFY(state.editors.englishFeatures.pttIdEndEnabled);
     QVERIFY(state.editors.englishFeatures.voxGainLevelEnabled);
 
-    const LanguageChoice chinese = applyLanguageChoice(state, Language::Chinese);
+    const LanguageChoice chinese = applyLanguageChoice(state.editors, state.EnglishMode, Language::Chinese);
     QVERIFY(chinese.changed);
     QCOMPARE(state.EnglishMode, 0);
     QCOMPARE(chinese.temp2, 0);

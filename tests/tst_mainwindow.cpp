@@ -1,7 +1,7 @@
 #include "testenv.h"
 
 #include "app/ui/mainwindow.h"
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 #include "editors/ui/channelgrid.h"
 
 #include <QComboBox>
@@ -92,7 +92,9 @@ void TestMainWindow::menus_data()
     QTest::addColumn<QKeySequence>("shortcut");
     QTest::addColumn<bool>("visible");
     auto row = [](const char *name, const char *caption, const QKeySequence &key, bool visible) {
+        // clang-format off
         QTest::newRow(name) << QByteArray(name) << QString::fromUtf8(caption) << key << visible;
+        // clang-format on
     };
     row("F1", "文件（&F）", {}, true);
     row("N2", "新建（&N)", QKeySequence("Ctrl+N"), true);
@@ -169,6 +171,7 @@ void TestMainWindow::toolbar_data()
     QTest::addColumn<QString>("hint");
     QTest::addColumn<bool>("visible");
     QTest::addColumn<bool>("divider");
+    // clang-format off
     QTest::newRow("2") << 2 << "新建" << true << false;
     QTest::newRow("3") << 3 << "打开" << true << false;
     QTest::newRow("4") << 4 << "保存" << true << false;
@@ -179,6 +182,7 @@ void TestMainWindow::toolbar_data()
     QTest::newRow("9") << 9 << "打印" << false << false;
     QTest::newRow("10") << 10 << "" << false << true;
     QTest::newRow("11") << 11 << "帮助" << false << false;
+    // clang-format on
 }
 
 void TestMainWindow::toolbar()
@@ -264,28 +268,21 @@ void TestMainWindow::keyboardFilter_data()
     QTest::addColumn<QString>("typed"); // "\r" is Enter
     QTest::addColumn<QString>("entered");
     QTest::addColumn<bool>("focusMoved");
-    QTest::newRow("rx digits and dot") << 1 << "145.5"
-                                       << "145.5" << false;
-    QTest::newRow("rx letters dropped") << 1 << "a1b+"
-                                        << "1" << false;
+    // clang-format off
+    QTest::newRow("rx digits and dot") << 1 << "145.5" << "145.5" << false;
+    QTest::newRow("rx letters dropped") << 1 << "a1b+" << "1" << false;
     QTest::newRow("tx enter moves on") << 2 << "7\r"
                                        << "100.00000" << true; // committed and checked
     QTest::newRow("tone lower case raised") << 3 << "d023n"
                                             << "D023N" << false;
-    QTest::newRow("tone capitals") << 4 << "D754I"
-                                   << "D754I" << false;
-    QTest::newRow("tone x dropped") << 3 << "x"
-                                    << "" << false;
-    QTest::newRow("tone enter moves on") << 4 << "6\r"
-                                         << "50.0" << true;
-    QTest::newRow("power takes nothing") << 5 << "1a"
-                                         << "" << false;
-    QTest::newRow("scan enter stays") << 7 << "\r"
-                                      << "" << false;
-    QTest::newRow("ptt id takes nothing") << 9 << "n\r"
-                                          << "" << false;
-    QTest::newRow("signalling takes nothing") << 8 << "5\r"
-                                              << "" << false;
+    QTest::newRow("tone capitals") << 4 << "D754I" << "D754I" << false;
+    QTest::newRow("tone x dropped") << 3 << "x" << "" << false;
+    QTest::newRow("tone enter moves on") << 4 << "6\r" << "50.0" << true;
+    QTest::newRow("power takes nothing") << 5 << "1a" << "" << false;
+    QTest::newRow("scan enter stays") << 7 << "\r" << "" << false;
+    QTest::newRow("ptt id takes nothing") << 9 << "n\r" << "" << false;
+    QTest::newRow("signalling takes nothing") << 8 << "5\r" << "" << false;
+    // clang-format on
 }
 
 /** The edit field of the focused cell editor: a line edit, or the field of an editable tone list. */

@@ -55,6 +55,7 @@ void TestMemoryImage::writePositions_data()
 {
     QTest::addColumn<int>("address");
     QTest::addColumn<int>("position"); // -1: never sent
+    // clang-format off
     QTest::newRow("first") << 0x000 << 0;
     QTest::newRow("end of low range") << 0x17F << 0x17F;
     QTest::newRow("gap start") << 0x180 << -1;
@@ -67,6 +68,7 @@ void TestMemoryImage::writePositions_data()
     QTest::newRow("tail") << 0x340 << -1;
     QTest::newRow("last read byte") << 0x3FF << -1;
     QTest::newRow("negative") << -1 << -1;
+    // clang-format on
 }
 
 void TestMemoryImage::writePositions()
@@ -120,29 +122,25 @@ void TestMemoryImage::writeTextField_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<ConversionError>("error");
     const auto none = ConversionError::None;
-    QTest::newRow("id code") << "id"
-                             << "123" << hex("313233ffffffffffffff") << none;
-    QTest::newRow("empty id code") << "id"
-                                   << "" << hex("ffffffffffffffffffff") << none;
+    // clang-format off
+    QTest::newRow("id code") << "id" << "123" << hex("313233ffffffffffffff") << none;
+    QTest::newRow("empty id code") << "id" << "" << hex("ffffffffffffffffffff") << none;
     QTest::newRow("16-character PTT ID") << "ptt begin"
                                          << "0123456789ABCD*#" << QByteArray("0123456789ABCD*#") << none;
     QTest::newRow("autodial padded with spaces") << "autodial 1"
                                                  << "123" << hex("31323320202020202020202020202020") << none;
     QTest::newRow("16-digit autodial") << "autodial 8"
                                        << "1234567890123456" << QByteArray("1234567890123456") << none;
-    QTest::newRow("empty autodial") << "autodial 2"
-                                    << "" << QByteArray(16, '\xff') << none;
-    QTest::newRow("stun code, ten bytes") << "stun"
-                                          << "12345678" << hex("3132333435363738ffff") << none;
-    QTest::newRow("empty stun code") << "stun"
-                                     << "" << QByteArray(10, '\xff') << none;
+    QTest::newRow("empty autodial") << "autodial 2" << "" << QByteArray(16, '\xff') << none;
+    QTest::newRow("stun code, ten bytes") << "stun" << "12345678" << hex("3132333435363738ffff") << none;
+    QTest::newRow("empty stun code") << "stun" << "" << QByteArray(10, '\xff') << none;
     QTest::newRow("stun code too long")
         << "stun"
         << "123456789" << hex("3132333435363738ffff") << ConversionError::TooLong;
-    QTest::newRow("message in GBK") << "message 2"
-                                    << "信道" << hex("d0c5b5c0") + QByteArray(28, '\xff') << none;
+    QTest::newRow("message in GBK") << "message 2" << "信道" << hex("d0c5b5c0") + QByteArray(28, '\xff') << none;
     QTest::newRow("message beyond GBK") << "message 2" << QString::fromUtf8("\xF0\x9F\x98\x80")
                                         << QByteArray() << ConversionError::NotEncodable;
+    // clang-format on
 }
 
 void TestMemoryImage::writeTextField()
@@ -168,16 +166,17 @@ void TestMemoryImage::readTextField_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
+    // clang-format off
     QTest::newRow("id code ends before 0xFF") << "id" << hex("313233ff393939") << "123";
     QTest::newRow("unused id code is empty") << "id" << hex("ffffff") << "";
     QTest::newRow("full id code") << "id" << QByteArray("0123456789AB") << "0123456789";
     QTest::newRow("autodial ends at a space") << "autodial 3" << hex("3132203334") << "12";
     QTest::newRow("autodial ends at 0xFF") << "autodial 3" << hex("3132ff3334") << "12";
-    QTest::newRow("16-digit autodial")
-        << "autodial 3" << QByteArray("1234567890123456") << "1234567890123456";
+    QTest::newRow("16-digit autodial") << "autodial 3" << QByteArray("1234567890123456") << "1234567890123456";
     QTest::newRow("stun code stops at 8") << "stun" << QByteArray("1234567890") << "12345678";
     QTest::newRow("message keeps spaces") << "message 2" << hex("4120422042ff") << "A B B";
     QTest::newRow("message in GBK") << "message 2" << hex("d0c5b5c0ff") << "信道";
+    // clang-format on
 }
 
 void TestMemoryImage::readTextField()

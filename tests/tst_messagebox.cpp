@@ -1,6 +1,6 @@
 #include "testenv.h"
 
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 
 #include <QAbstractButton>
 #include <QTimer>
@@ -25,11 +25,13 @@ void TestMessageBox::buttonTexts_data()
     const int okCancel = QMessageBox::Ok | QMessageBox::Cancel;
     const int yesNo = QMessageBox::Yes | QMessageBox::No;
     const int retryCancel = QMessageBox::Retry | QMessageBox::Cancel;
+    // clang-format off
     QTest::newRow("Chinese OK") << true << int(QMessageBox::Ok) << QStringList{"确定"};
     QTest::newRow("Chinese OK Cancel") << true << okCancel << QStringList{"确定", "取消"};
     QTest::newRow("Chinese Yes No") << true << yesNo << QStringList{"是", "否"};
     QTest::newRow("Chinese Retry Cancel") << true << retryCancel << QStringList{"取消", "重试"};
     QTest::newRow("English Yes No") << false << yesNo << QStringList{"&Yes", "&No"};
+    // clang-format on
 }
 
 void TestMessageBox::buttonTexts()

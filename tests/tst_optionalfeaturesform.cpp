@@ -1,3 +1,4 @@
+#include "app/appstate.h"
 #include "testenv.h"
 #include "widgettest.h"
 
@@ -73,7 +74,7 @@ void TestOptionalFeaturesForm::cleanup()
 
 void TestOptionalFeaturesForm::open(Language language)
 {
-    m_form = new OptionalFeaturesForm(*m_state, language);
+    m_form = new OptionalFeaturesForm(m_state->editors, language);
     m_form->showDialog();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
 }
@@ -85,14 +86,10 @@ void TestOptionalFeaturesForm::designState_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("c9");
     QTest::addColumn<QString>("groupTitle");
-    QTest::newRow("TForm5") << false << "TForm5"
-                            << "可选功能"
-                            << "发射开始"
-                            << "基本设置";
-    QTest::newRow("TForm4") << true << "TForm4"
-                            << "Optional Features"
-                            << "BOT"
-                            << "Basic Setup";
+    // clang-format off
+    QTest::newRow("TForm5") << false << "TForm5" << "可选功能" << "发射开始" << "基本设置";
+    QTest::newRow("TForm4") << true << "TForm4" << "Optional Features" << "BOT" << "Basic Setup";
+    // clang-format on
 }
 
 void TestOptionalFeaturesForm::designState()
@@ -128,8 +125,10 @@ void TestOptionalFeaturesForm::designState()
 void TestOptionalFeaturesForm::defaultsAfterDefaultButton_data()
 {
     QTest::addColumn<bool>("english");
+    // clang-format off
     QTest::newRow("Chinese") << false;
     QTest::newRow("English") << true;
+    // clang-format on
 }
 
 void TestOptionalFeaturesForm::defaultsAfterDefaultButton()
@@ -169,9 +168,11 @@ void TestOptionalFeaturesForm::c9EnableTable_data()
     QTest::addColumn<int>("entry");
     QTest::addColumn<bool>("edit1");
     QTest::addColumn<bool>("edit2");
+    // clang-format off
     QTest::newRow("BOT") << 0 << true << false;
     QTest::newRow("EOT") << 1 << false << true;
     QTest::newRow("BOTH") << 2 << true << true;
+    // clang-format on
 }
 
 void TestOptionalFeaturesForm::c9EnableTable()

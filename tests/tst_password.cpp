@@ -1,11 +1,12 @@
+#include "app/appstate.h"
 #include "testenv.h"
 
 #include "app/password.h"
 #include "app/settingsstore.h"
 #include "app/ui/jpegimage.h"
-#include "app/ui/messagebox.h"
 #include "app/ui/passwordchangedialog.h"
 #include "app/ui/passwordprompt.h"
+#include "common/ui/messagebox.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,10 +29,8 @@ private slots:
     void entries();
 
     void promptLayout();
-    void promptAcceptsAndCloses();
-    void promptRefusesAndCloses();
-    void promptExit();
-    void enterInPromptPressesOk();
+    void promptCloses_data();
+    void promptCloses();
 
     void change_data();
     void change();
@@ -98,30 +97,20 @@ void TestPassword::entries_data()
     QTest::addColumn<QString>("password"); // as set by the change dialog
     QTest::addColumn<QString>("entry");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("exact") << "481937"
-                           << "481937" << true;
-    QTest::newRow("surrounding blanks") << "481937"
-                                        << " \t481937  " << true;
-    QTest::newRow("inner blank") << "481937"
-                                 << "481 937" << false;
-    QTest::newRow("other case") << "Secret"
-                                << "secret" << false;
-    QTest::newRow("same case") << "Secret"
-                               << "Secret" << true;
-    QTest::newRow("empty entry") << "481937"
-                                 << "" << false;
-    QTest::newRow("empty password, empty entry") << ""
-                                                 << "" << true;
-    QTest::newRow("empty password, blanks") << "  "
-                                            << "   " << true;
-    QTest::newRow("slash password") << "/abc/"
-                                    << "/abc/" << true;
-    QTest::newRow("slash password, trimmed") << "/abc/"
-                                             << "abc" << false;
-    QTest::newRow("slashes only") << "//"
-                                  << "//" << true;
-    QTest::newRow("chinese") << "密码1"
-                             << "密码1" << true;
+    // clang-format off
+    QTest::newRow("exact") << "481937" << "481937" << true;
+    QTest::newRow("surrounding blanks") << "481937" << " \t481937  " << true;
+    QTest::newRow("inner blank") << "481937" << "481 937" << false;
+    QTest::newRow("other case") << "Secret" << "secret" << false;
+    QTest::newRow("same case") << "Secret" << "Secret" << true;
+    QTest::newRow("empty entry") << "481937" << "" << false;
+    QTest::newRow("empty password, empty entry") << "" << "" << true;
+    QTest::newRow("empty password, blanks") << "  " << "   " << true;
+    QTest::newRow("slash password") << "/abc/" << "/abc/" << true;
+    QTest::newRow("slash password, trimmed") << "/abc/" << "abc" << false;
+    QTest::newRow("slashes only") << "//" << "//" << true;
+    QTest::newRow("chinese") << "密码1" << "密码1" << true;
+    // clang-format on
 }
 
 void TestPassword::entries()
@@ -155,54 +144,57 @@ void TestPassword::promptLayout()
     }
 }
 
-void TestPassword::promptAcceptsAndCloses()
+/** How the user leaves the password prompt. */
+enum class PromptExit { OkButton, ExitButton, ReturnKey };
+Q_DECLARE_METATYPE(PromptExit)
+
+void TestPassword::promptCloses_data()
 {
-    PasswordPrompt prompt(m_state, *m_store);
-    whenShown<PasswordPrompt>([](PasswordPrompt *p) {
-        p->passwordEdit->setText(" 481937 ");
-        p->okButton->click();
-    });
-    QCOMPARE(prompt.exec(), int(QDialog::Accepted));
-    QCOMPARE(m_state.PasswordAccepted, 1);
-    QVERIFY(m_messages.isEmpty());
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<PromptExit>("how");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("message"); // empty: no message box
+    // clang-format off
+    QTest::newRow("accepted")        << " 481937 " << PromptExit::OkButton   << int(QDialog::Accepted) << "";
+    QTest::newRow("refused")         << "481938"   << PromptExit::OkButton   << int(QDialog::Rejected) << "密码错误！";
+    QTest::newRow("exit")            << "481937"   << PromptExit::ExitButton << int(QDialog::Rejected) << "";
+    QTest::newRow("Enter presses OK") << "481937"  << PromptExit::ReturnKey  << int(QDialog::Accepted) << "";
+    // clang-format on
 }
 
-void TestPassword::promptRefusesAndCloses()
+void TestPassword::promptCloses()
 {
+    QFETCH(QString, entry);
+    QFETCH(PromptExit, how);
+    QFETCH(int, result);
+    QFETCH(QString, message);
     PasswordPrompt prompt(m_state, *m_store);
-    whenShown<PasswordPrompt>([](PasswordPrompt *p) {
-        p->passwordEdit->setText("481938");
-        p->okButton->click();
+    whenShown<PasswordPrompt>([entry, how](PasswordPrompt *p) {
+        switch (how) {
+        case PromptExit::OkButton:
+            p->passwordEdit->setText(entry);
+            p->okButton->click();
+            break;
+        case PromptExit::ExitButton:
+            p->passwordEdit->setText(entry);
+            p->exitButton->click();
+            break;
+        case PromptExit::ReturnKey:
+            QTest::keyClicks(p->passwordEdit, entry);
+            QTest::keyClick(p->passwordEdit, Qt::Key_Return);
+            break;
+        }
     });
-    QCOMPARE(prompt.exec(), int(QDialog::Rejected));
-    QCOMPARE(m_state.PasswordAccepted, 0);
-    QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages[0].caption, QStringLiteral("错误"));
-    QCOMPARE(m_messages[0].text, QStringLiteral("密码错误！"));
-    QCOMPARE(m_messages[0].icon, QMessageBox::Critical);
-}
-
-void TestPassword::promptExit()
-{
-    PasswordPrompt prompt(m_state, *m_store);
-    whenShown<PasswordPrompt>([](PasswordPrompt *p) {
-        p->passwordEdit->setText("481937");
-        p->exitButton->click();
-    });
-    QCOMPARE(prompt.exec(), int(QDialog::Rejected));
-    QCOMPARE(m_state.PasswordAccepted, 0);
-    QVERIFY(m_messages.isEmpty());
-}
-
-void TestPassword::enterInPromptPressesOk()
-{
-    PasswordPrompt prompt(m_state, *m_store);
-    whenShown<PasswordPrompt>([](PasswordPrompt *p) {
-        QTest::keyClicks(p->passwordEdit, "481937");
-        QTest::keyClick(p->passwordEdit, Qt::Key_Return);
-    });
-    QCOMPARE(prompt.exec(), int(QDialog::Accepted));
-    QCOMPARE(m_state.PasswordAccepted, 1);
+    QCOMPARE(prompt.exec(), result);
+    QCOMPARE(m_state.PasswordAccepted, result == int(QDialog::Accepted) ? 1 : 0);
+    if (message.isEmpty()) {
+        QVERIFY(m_messages.isEmpty());
+    } else {
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages[0].caption, QStringLiteral("错误"));
+        QCOMPARE(m_messages[0].text, message);
+        QCOMPARE(m_messages[0].icon, QMessageBox::Critical);
+    }
 }
 
 void TestPassword::change_data()
@@ -212,30 +204,14 @@ void TestPassword::change_data()
     QTest::addColumn<QString>("repeated");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("wrong old") << "481938"
-                               << "1234"
-                               << "1234"
-                               << "原密码输入错误！" << false;
-    QTest::newRow("old in other case") << "481937x"
-                                       << "1234"
-                                       << "1234"
-                                       << "原密码输入错误！" << false;
-    QTest::newRow("repetition differs") << "481937"
-                                        << "1234"
-                                        << "12345"
-                                        << "两次密码输入不一致！" << false;
-    QTest::newRow("success") << " 481937"
-                             << "1234"
-                             << "1234 "
-                             << "密码修改成功！" << true;
-    QTest::newRow("slash password") << "481937"
-                                    << "/a/"
-                                    << "/a/"
-                                    << "密码修改成功！" << true;
-    QTest::newRow("empty password") << "481937"
-                                    << ""
-                                    << " "
-                                    << "密码修改成功！" << true;
+    // clang-format off
+    QTest::newRow("wrong old") << "481938" << "1234" << "1234" << "原密码输入错误！" << false;
+    QTest::newRow("old in other case") << "481937x" << "1234" << "1234" << "原密码输入错误！" << false;
+    QTest::newRow("repetition differs") << "481937" << "1234" << "12345" << "两次密码输入不一致！" << false;
+    QTest::newRow("success") << " 481937" << "1234" << "1234 " << "密码修改成功！" << true;
+    QTest::newRow("slash password") << "481937" << "/a/" << "/a/" << "密码修改成功！" << true;
+    QTest::newRow("empty password") << "481937" << "" << " " << "密码修改成功！" << true;
+    // clang-format on
 }
 
 void TestPassword::change()

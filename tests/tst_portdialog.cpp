@@ -1,3 +1,4 @@
+#include "app/appstate.h"
 #include "testenv.h"
 
 #include "app/ui/mainwindow.h"
@@ -40,7 +41,8 @@ struct Dialog
 {
     AppState state;
     QStringList stored;
-    PortDialog form{state, [this](const QString &name) { stored.append(name); }};
+    PortDialog form{state.PortName, state.languageSource(),
+                    [this](const QString &name) { stored.append(name); }};
 
     explicit Dialog(const std::optional<QStringList> &ports)
     {
@@ -68,9 +70,8 @@ private slots:
     void preselection_data();
     void preselection();
     void noPortsKeepsListAndText();
-    void okStoresTrimmedName();
-    void okStoresPreselectedPort();
-    void cancelChangesNothing();
+    void closeButtons_data();
+    void closeButtons();
     void captionsFollowLanguage_data();
     void captionsFollowLanguage();
     void placedRelativeToMainWindow();
@@ -109,15 +110,12 @@ void TestPortDialog::trimPortName_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("trimmed");
-    QTest::newRow("blanks") << " COM4 "
-                            << "COM4";
-    QTest::newRow("control characters") << QString("\t\x01"
-                                                   "COM4\r\n")
-                                        << "COM4";
-    QTest::newRow("inner blank kept") << " a b "
-                                      << "a b";
-    QTest::newRow("only blanks") << "  "
-                                 << "";
+    // clang-format off
+    QTest::newRow("blanks") << " COM4 " << "COM4";
+    QTest::newRow("control characters") << QString("\t\x01" "COM4\r\n") << "COM4";
+    QTest::newRow("inner blank kept") << " a b " << "a b";
+    QTest::newRow("only blanks") << "  " << "";
+    // clang-format on
 }
 
 void TestPortDialog::trimPortName()
@@ -132,14 +130,12 @@ void TestPortDialog::preselection_data()
     QTest::addColumn<QStringList>("ports");
     QTest::addColumn<QString>("portName");
     QTest::addColumn<QString>("text");
-    QTest::newRow("listed") << QStringList{"COM1", "COM3"} << "COM3"
-                            << "COM3";
-    QTest::newRow("not listed") << QStringList{"COM1", "COM3"} << "COM9"
-                                << "COM1";
-    QTest::newRow("listed, with blanks") << QStringList{"COM1", "COM3"} << " COM3 "
-                                         << " COM3 ";
-    QTest::newRow("device path") << QStringList{"/dev/ttyS0", "/dev/ttyUSB0"} << "/dev/ttyUSB0"
-                                 << "/dev/ttyUSB0";
+    // clang-format off
+    QTest::newRow("listed") << QStringList{"COM1", "COM3"} << "COM3" << "COM3";
+    QTest::newRow("not listed") << QStringList{"COM1", "COM3"} << "COM9" << "COM1";
+    QTest::newRow("listed, with blanks") << QStringList{"COM1", "COM3"} << " COM3 " << " COM3 ";
+    QTest::newRow("device path") << QStringList{"/dev/ttyS0", "/dev/ttyUSB0"} << "/dev/ttyUSB0" << "/dev/ttyUSB0";
+    // clang-format on
 }
 
 void TestPortDialog::preselection()
@@ -173,45 +169,52 @@ void TestPortDialog::noPortsKeepsListAndText()
     QCOMPARE(d.form.portList->currentText(), QStringLiteral("typed"));
 }
 
-void TestPortDialog::okStoresTrimmedName()
+void TestPortDialog::closeButtons_data()
 {
-    Dialog d(QStringList{"COM1", "COM3"});
-    d.state.PortName = "COM1";
-    d.form.prepare(nullptr);
-    d.form.portList->setEditText(" COM4 ");
-    QTest::mouseClick(d.form.okButton, Qt::LeftButton);
-    QCOMPARE(d.state.PortName, QStringLiteral("COM4"));
-    QCOMPARE(d.stored, QStringList{"COM4"});
-    QCOMPARE(d.form.result(), int(QDialog::Accepted));
+    QTest::addColumn<QStringList>("ports");
+    QTest::addColumn<QString>("portName"); // before the dialog opens
+    QTest::addColumn<QString>("typed");    // null: the preselection is left as it is
+    QTest::addColumn<bool>("ok");          // OK, or else Cancel
+    QTest::addColumn<QString>("portNameAfter");
+    QTest::addColumn<QStringList>("stored");
+    // clang-format off
+    QTest::newRow("OK stores the trimmed name")
+        << QStringList{"COM1", "COM3"} << "COM1" << " COM4 " << true  << "COM4" << QStringList{"COM4"};
+    // The first listed port, as the source gave it.
+    QTest::newRow("OK stores the preselected port")
+        << QStringList{"COM3", "COM1"} << "COM9" << QString() << true << "COM3" << QStringList{"COM3"};
+    QTest::newRow("Cancel changes nothing")
+        << QStringList{"COM1", "COM3"} << "COM3" << "COM1"   << false << "COM3" << QStringList();
+    // clang-format on
 }
 
-void TestPortDialog::okStoresPreselectedPort()
+void TestPortDialog::closeButtons()
 {
-    Dialog d(QStringList{"COM3", "COM1"});
-    d.state.PortName = "COM9";
+    QFETCH(QStringList, ports);
+    QFETCH(QString, portName);
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    QFETCH(QString, portNameAfter);
+    QFETCH(QStringList, stored);
+    Dialog d(ports);
+    d.state.PortName = portName;
     d.form.prepare(nullptr);
-    d.form.storePort();
-    QCOMPARE(d.stored, QStringList{"COM3"}); // the first listed port, as the source gave it
-}
-
-void TestPortDialog::cancelChangesNothing()
-{
-    Dialog d(QStringList{"COM1", "COM3"});
-    d.state.PortName = "COM3";
-    d.form.prepare(nullptr);
-    d.form.portList->setEditText("COM1");
-    QTest::mouseClick(d.form.cancelButton, Qt::LeftButton);
-    QCOMPARE(d.state.PortName, QStringLiteral("COM3"));
-    QVERIFY(d.stored.isEmpty());
-    QCOMPARE(d.form.result(), int(QDialog::Rejected));
+    if (!typed.isNull())
+        d.form.portList->setEditText(typed);
+    QTest::mouseClick(ok ? d.form.okButton : d.form.cancelButton, Qt::LeftButton);
+    QCOMPARE(d.state.PortName, portNameAfter);
+    QCOMPARE(d.stored, stored);
+    QCOMPARE(d.form.result(), int(ok ? QDialog::Accepted : QDialog::Rejected));
 }
 
 void TestPortDialog::captionsFollowLanguage_data()
 {
     QTest::addColumn<int>("englishMode");
     QTest::addColumn<QStringList>("captions"); // dialog, Label1, Button1, Button2
+    // clang-format off
     QTest::newRow("Chinese") << 0 << QStringList{"端口设置", "通信端口", "确定", "取消"};
     QTest::newRow("English") << -1 << QStringList{"Port Setup", "Port Setup", "OK", "Cancel"};
+    // clang-format on
 }
 
 void TestPortDialog::captionsFollowLanguage()

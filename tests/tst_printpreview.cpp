@@ -1,7 +1,8 @@
+#include "app/appstate.h"
 #include "testenv.h"
 
 #include "app/ui/mainwindow.h"
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 #include "editors/ui/channelgrid.h"
 #include "editors/ui/dtmfdialog.h"
 #include "editors/vocabulary.h"
@@ -36,7 +37,8 @@ struct Fixture
         }
         mainWindow.show();
         dialog.show();
-        preview = std::make_unique<PrintPreviewWindow>(state, &mainWindow);
+        preview =
+            std::make_unique<PrintPreviewWindow>(state.editors.channels, state.languageSource(), &mainWindow);
         preview->setDialogs({&dialog, &hiddenDialog});
         preview->setPdfFileChooser([this](QWidget *) {
             ++chooserCalls;
@@ -74,8 +76,8 @@ private slots:
     void exitShowsMainWindow();
     void printConfirmation_data();
     void printConfirmation();
-    void noPrinterFileRefused();
-    void printFailureReported();
+    void printFileProblems_data();
+    void printFileProblems();
     void sameRowsAgainAfterPrinting();
     void aboutBox_data();
     void aboutBox();
@@ -91,6 +93,7 @@ void TestPrintPreview::captions_data()
 {
     QTest::addColumn<bool>("english");
     QTest::addColumn<QStringList>("texts");
+    // clang-format off
     QTest::newRow("Chinese") << false
                              << QStringList{"M-40 打印预览", "100%缩放", "全屏缩放", "页宽缩放", "上一页",
                                             "下一页",        "设置[&S]", "打印[&P]", "退出[&Q]", "显示比例:"};
@@ -98,6 +101,7 @@ void TestPrintPreview::captions_data()
                                                     "ZoomToWidth",        "Prev_Page", "Next_Page",
                                                     "Print_Setup",        "Print",     "Exit",
                                                     "         Zoom:"};
+    // clang-format on
 }
 
 void TestPrintPreview::captions()
@@ -143,8 +147,10 @@ void TestPrintPreview::previewHidesAndCounts_data()
 {
     QTest::addColumn<bool>("english");
     QTest::addColumn<QString>("status");
+    // clang-format off
     QTest::newRow("Chinese") << false << QStringLiteral("第[1]页，共[1]页");
     QTest::newRow("English") << true << QStringLiteral("Page 1 of 1");
+    // clang-format on
 }
 
 void TestPrintPreview::previewHidesAndCounts()
@@ -209,10 +215,12 @@ void TestPrintPreview::printConfirmation_data()
     QTest::addColumn<bool>("english");
     QTest::addColumn<QMessageBox::StandardButton>("answer");
     QTest::addColumn<bool>("printed");
+    // clang-format off
     QTest::newRow("Chinese OK") << false << QMessageBox::Ok << true;
     QTest::newRow("Chinese Cancel") << false << QMessageBox::Cancel << false;
     QTest::newRow("English Yes") << true << QMessageBox::Yes << true;
     QTest::newRow("English No") << true << QMessageBox::No << false;
+    // clang-format on
 }
 
 void TestPrintPreview::printConfirmation()
@@ -253,10 +261,22 @@ void TestPrintPreview::printConfirmation()
     QVERIFY(f.preview->printer()->outputFileName().isEmpty());
 }
 
-void TestPrintPreview::noPrinterFileRefused()
+void TestPrintPreview::printFileProblems_data()
 {
+    QTest::addColumn<QString>("pdfPath"); // what the file chooser answers; empty: the user cancelled it
+    QTest::addColumn<int>("messages");    // the confirmation, then the failure if any
+    // clang-format off
+    QTest::newRow("no file chosen") << QString()                          << 1;
+    QTest::newRow("unwritable file") << "/nonexistent-folder/channels.pdf" << 2;
+    // clang-format on
+}
+
+void TestPrintPreview::printFileProblems()
+{
+    QFETCH(QString, pdfPath);
+    QFETCH(int, messages);
     Fixture f;
-    f.pdfPath.clear();
+    f.pdfPath = pdfPath;
     QList<MessageRequest> asked;
     setMessageHandler([&](const MessageRequest &request) {
         asked << request;
@@ -265,24 +285,12 @@ void TestPrintPreview::noPrinterFileRefused()
     f.preview->previewChannelList();
     f.preview->printChannelList();
     QCOMPARE(f.chooserCalls, 1);
-    QCOMPARE(asked.size(), 1); // the confirmation only
+    QCOMPARE(asked.size(), messages);
     QVERIFY(f.mainWindow.isVisible());
-}
-
-void TestPrintPreview::printFailureReported()
-{
-    Fixture f;
-    f.pdfPath = "/nonexistent-folder/channels.pdf";
-    QList<MessageRequest> asked;
-    setMessageHandler([&](const MessageRequest &request) {
-        asked << request;
-        return QMessageBox::Ok;
-    });
-    f.preview->previewChannelList();
-    f.preview->printChannelList();
-    QCOMPARE(asked.size(), 2);
-    QCOMPARE(asked[1].icon, QMessageBox::Critical);
-    QVERIFY(asked[1].text.contains(f.pdfPath));
+    if (messages > 1) {
+        QCOMPARE(asked[1].icon, QMessageBox::Critical);
+        QVERIFY(asked[1].text.contains(f.pdfPath));
+    }
 }
 
 void TestPrintPreview::sameRowsAgainAfterPrinting()
@@ -306,8 +314,10 @@ void TestPrintPreview::aboutBox_data()
     QTest::addColumn<bool>("english");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("version");
+    // clang-format off
     QTest::newRow("Chinese") << false << QStringLiteral("关于") << QStringLiteral("版本 1.0");
     QTest::newRow("English") << true << QStringLiteral("About") << QStringLiteral("Version 1.0");
+    // clang-format on
 }
 
 void TestPrintPreview::aboutBox()
@@ -316,7 +326,7 @@ void TestPrintPreview::aboutBox()
     QFETCH(QString, title);
     QFETCH(QString, version);
     AppState state;
-    AboutBox about(state);
+    AboutBox about(state.languageSource());
     state.EnglishMode = english ? -1 : 0;
     QTimer::singleShot(0, &about, [&] {
         QVERIFY(about.isModal());
@@ -333,7 +343,7 @@ void TestPrintPreview::mainWindowCommands()
     MainWindow form1;
     form1.createDialogs();
     form1.state().editors.channels.setCell(ChannelTable::ColRx, 3, "146.52000");
-    DtmfDialog dtmf(form1.state());
+    DtmfDialog dtmf(form1.state().editors.dtmf, form1.state().languageSource());
     dtmf.show();
     form1.show();
     QVERIFY(QTest::qWaitForWindowActive(&form1));

@@ -1,3 +1,4 @@
+#include "app/appstate.h"
 #include "testenv.h"
 
 #include "editors/vocabulary.h"
@@ -73,26 +74,21 @@ void TestReport::feedRows_data()
     QTest::addColumn<QList<int>>("rows");
     QTest::addColumn<bool>("numbered");
 
+    // clang-format off
     QTest::newRow("channels 2, 5, 9")
         << RxCells{{2, "136.12500"}, {5, "150.00000"}, {9, "173.99750"}} << QList<int>{2, 5, 9} << true;
     QTest::newRow("one blank is empty") << RxCells{{3, " "}, {7, "145.00000"}} << QList<int>{7} << true;
     QTest::newRow("two blanks count") << RxCells{{4, "  "}} << QList<int>{4} << true;
-    QTest::newRow("all sixteen") <<
-        [] {
-            RxCells all;
-            for (int row = 1; row <= 16; ++row)
-                all.insert(row, QStringLiteral("14%1.00000").arg(row % 10));
+    QTest::newRow("all sixteen") << [] { RxCells all;
+            for (int row = 1; row <= 16; ++row) all.insert(row, QStringLiteral("14%1.00000").arg(row % 10));
             return all;
-        }() <<
-        [] {
-            QList<int> rows;
-            for (int row = 1; row <= 16; ++row)
-                rows << row;
+        }() << [] { QList<int> rows;
+            for (int row = 1; row <= 16; ++row) rows << row;
             return rows;
         }() << true;
     QTest::newRow("no channel: channel 1 unnumbered") << RxCells{} << QList<int>{1} << false;
-    QTest::newRow("only a blank: channel 1 unnumbered")
-        << RxCells{{1, " "}, {6, ""}} << QList<int>{1} << false;
+    QTest::newRow("only a blank: channel 1 unnumbered") << RxCells{{1, " "}, {6, ""}} << QList<int>{1} << false;
+    // clang-format on
 }
 
 void TestReport::feedRows()
@@ -108,7 +104,7 @@ void TestReport::feedRows()
     for (int row = 1; row <= 16; ++row)
         fillChannel(table, row, rx.value(row), Language::Chinese);
 
-    ChannelListReport report(state);
+    ChannelListReport report(state.editors.channels, state.languageSource());
     report.selectRows();
     QCOMPARE(report.feed().PrintCount, numbered ? rows.size() : 0);
     const ReportContent content = report.run();
@@ -126,7 +122,7 @@ void TestReport::needDataAnswers()
 {
     AppState state;
     state.editors.channels.writeChannelNumbers();
-    ChannelListReport report(state);
+    ChannelListReport report(state.editors.channels, state.languageSource());
 
     // No selection: the answer is left as preset and each call moves on a row.
     report.selectRows();
@@ -166,7 +162,7 @@ void TestReport::sameRowsAfterPrinting()
     state.editors.channels.writeChannelNumbers();
     for (int row : {2, 5, 9})
         fillChannel(state.editors.channels, row, "146.52000", Language::Chinese);
-    ChannelListReport report(state);
+    ChannelListReport report(state.editors.channels, state.languageSource());
     report.selectRows();
     const ReportContent preview = report.run();
 
@@ -189,7 +185,7 @@ void TestReport::captionsFollowLanguage()
     fillChannel(state.editors.channels, 1, "146.52000", Language::English);
     setHeaders(state.editors.channels, Language::English);
     state.EnglishMode = -1;
-    ChannelListReport report(state);
+    ChannelListReport report(state.editors.channels, state.languageSource());
     report.selectRows();
     ReportContent content = report.run();
     QCOMPARE(content.pageTitle, QStringLiteral("Channel Information"));
@@ -221,7 +217,7 @@ void TestReport::paintsOnImage()
     AppState state;
     state.editors.channels.writeChannelNumbers();
     fillChannel(state.editors.channels, 4, "146.52000", Language::Chinese);
-    ChannelListReport report(state);
+    ChannelListReport report(state.editors.channels, state.languageSource());
     report.selectRows();
     const ReportContent content = report.run();
 
@@ -253,9 +249,11 @@ void TestReport::pdfText_data()
     QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("pageOne");
+    // clang-format off
     QTest::newRow("Chinese") << Language::Chinese << QStringLiteral("信道信息") << QStringLiteral("页码：1");
     QTest::newRow("English") << Language::English << QStringLiteral("Channel Information")
                              << QStringLiteral("Page：1");
+    // clang-format on
 }
 
 void TestReport::pdfText()

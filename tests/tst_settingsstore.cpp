@@ -1,9 +1,10 @@
+#include "app/appstate.h"
 #include "testenv.h"
 
 #include "app/password.h"
 #include "app/settingsstore.h"
 #include "app/ui/mainwindow.h"
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 
 #include <QFile>
 #include <QLabel>
@@ -114,6 +115,7 @@ void TestSettingsStore::englishLastChosenStillStartsChinese()
 void TestSettingsStore::passwordsSurviveTheStore_data()
 {
     QTest::addColumn<QString>("password");
+    // clang-format off
     QTest::newRow("digits") << "481937";
     QTest::newRow("slash at both ends") << "/abc/";
     QTest::newRow("only slashes") << "//";
@@ -122,6 +124,7 @@ void TestSettingsStore::passwordsSurviveTheStore_data()
     QTest::newRow("inner blank") << "a b";
     QTest::newRow("hash becomes comma") << "#x#";
     QTest::newRow("chinese") << "密码";
+    // clang-format on
 }
 
 void TestSettingsStore::passwordsSurviveTheStore()

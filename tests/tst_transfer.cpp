@@ -196,8 +196,10 @@ private slots:
 void TestTransfer::canonicalImageSurvives_data()
 {
     QTest::addColumn<Language>("language");
+    // clang-format off
     QTest::newRow("Chinese") << Language::Chinese;
     QTest::newRow("English") << Language::English;
+    // clang-format on
 }
 
 void TestTransfer::canonicalImageSurvives()
@@ -347,8 +349,10 @@ void TestTransfer::noncanonicalEncode_data()
 {
     QTest::addColumn<Language>("language");
     QTest::addColumn<QString>("patches"); // how the written image differs from the Chinese one
+    // clang-format off
     QTest::newRow("Chinese") << Language::Chinese << "";
     QTest::newRow("English writes the blank message line") << Language::English << "320:20";
+    // clang-format on
 }
 
 void TestTransfer::noncanonicalEncode()
@@ -377,81 +381,32 @@ void TestTransfer::decodeRules_data()
     const auto zh = Language::Chinese, en = Language::English;
     const QString filledRow = "sg1 1 1=145.50000|sg1 1 2=145.50000|sg1 1 3=67.0|sg1 1 7=有|sg1 1 9=开";
     const QString channel1 = "010:0025611300256113ffffffff003fa100";
-    QTest::newRow("empty channel clears RX") << zh << filledRow << "17e:01"
-                                             << "sg1 1 1"
-                                             << "";
-    QTest::newRow("empty channel clears PTT ID") << zh << filledRow << "17e:01"
-                                                 << "sg1 1 9"
-                                                 << "";
-    QTest::newRow("empty channel: scan empty despite its bit") << zh << filledRow << "17e:01"
-                                                               << "sg1 1 7"
-                                                               << "";
-    QTest::newRow("TX code with bit 4 set") << zh << ""
-                                            << "010:0025611300256113ffffffff003fb100"
-                                            << "sg1 1 2"
-                                            << "";
+    // clang-format off
+    QTest::newRow("empty channel clears RX") << zh << filledRow << "17e:01" << "sg1 1 1" << "";
+    QTest::newRow("empty channel clears PTT ID") << zh << filledRow << "17e:01" << "sg1 1 9" << "";
+    QTest::newRow("empty channel: scan empty despite its bit") << zh << filledRow << "17e:01" << "sg1 1 7" << "";
+    QTest::newRow("TX code with bit 4 set") << zh << "" << "010:0025611300256113ffffffff003fb100" << "sg1 1 2" << "";
     QTest::newRow("0x4813 leaves column 3") << en << "sg1 1 3=D023N" << channel1 + "|018:1348"
                                             << "sg1 1 3"
                                             << "D023N";
-    QTest::newRow("0x0813 is QT 206.7") << en << "sg1 1 3=D023N" << channel1 + "|018:1308"
-                                        << "sg1 1 3"
-                                        << "206.7";
+    QTest::newRow("0x0813 is QT 206.7") << en << "sg1 1 3=D023N" << channel1 + "|018:1308" << "sg1 1 3" << "206.7";
     QTest::newRow("scan bit of channel 9") << en << ""
                                            << "090:0025611300256113ffffffff003fa100|17f:01"
                                            << "sg1 9 7"
                                            << "Yes";
-    QTest::newRow("key code 01 zh") << zh << "f C10=扫描"
-                                    << "11d:01"
-                                    << "f C10"
-                                    << "无";
-    QTest::newRow("key code 01 en") << en << "f C10=Scan"
-                                    << "11d:01"
-                                    << "f C10"
-                                    << "None";
-    QTest::newRow("stun type ff") << en << ""
-                                  << "1fa:ff"
-                                  << "d Cb10"
-                                  << "TX/RX Inhibit";
-    QTest::newRow("stun type 00") << en << ""
-                                  << "1fa:00"
-                                  << "d Cb10"
-                                  << "TX Inhibit";
-    QTest::newRow("stun type 01") << zh << ""
-                                  << "1fa:01"
-                                  << "d Cb10"
-                                  << "TX/RX Inhibit";
-    QTest::newRow("c1 40 is 600") << zh << ""
-                                  << "130:28"
-                                  << "f c1"
-                                  << "600";
-    QTest::newRow("cb3 15 is 150") << en << ""
-                                   << "112:0f"
-                                   << "d cb3"
-                                   << "150";
-    QTest::newRow("cb5 0 zh") << zh << "d cb5=3"
-                              << "114:00"
-                              << "d cb5"
-                              << "D码";
-    QTest::newRow("cb8 2 is off") << zh << ""
-                                  << "118:02"
-                                  << "d cb8"
-                                  << "关";
-    QTest::newRow("c5 1 en is Chinese") << en << ""
-                                        << "12f:01"
-                                        << "f c5"
-                                        << "Chinese";
-    QTest::newRow("c5 2 en is English") << en << ""
-                                        << "12f:02"
-                                        << "f c5"
-                                        << "English";
-    QTest::newRow("c5 1 zh") << zh << ""
-                             << "12f:01"
-                             << "f c5"
-                             << "中文";
-    QTest::newRow("ID code of 0xFF is empty") << zh << ""
-                                              << ""
-                                              << "d Edit1"
-                                              << "";
+    QTest::newRow("key code 01 zh") << zh << "f C10=扫描" << "11d:01" << "f C10" << "无";
+    QTest::newRow("key code 01 en") << en << "f C10=Scan" << "11d:01" << "f C10" << "None";
+    QTest::newRow("stun type ff") << en << "" << "1fa:ff" << "d Cb10" << "TX/RX Inhibit";
+    QTest::newRow("stun type 00") << en << "" << "1fa:00" << "d Cb10" << "TX Inhibit";
+    QTest::newRow("stun type 01") << zh << "" << "1fa:01" << "d Cb10" << "TX/RX Inhibit";
+    QTest::newRow("c1 40 is 600") << zh << "" << "130:28" << "f c1" << "600";
+    QTest::newRow("cb3 15 is 150") << en << "" << "112:0f" << "d cb3" << "150";
+    QTest::newRow("cb5 0 zh") << zh << "d cb5=3" << "114:00" << "d cb5" << "D码";
+    QTest::newRow("cb8 2 is off") << zh << "" << "118:02" << "d cb8" << "关";
+    QTest::newRow("c5 1 en is Chinese") << en << "" << "12f:01" << "f c5" << "Chinese";
+    QTest::newRow("c5 2 en is English") << en << "" << "12f:02" << "f c5" << "English";
+    QTest::newRow("c5 1 zh") << zh << "" << "12f:01" << "f c5" << "中文";
+    QTest::newRow("ID code of 0xFF is empty") << zh << "" << "" << "d Edit1" << "";
     QTest::newRow("16-digit autodial") << zh << ""
                                        << "270:31323334353637383930414243442a23"
                                        << "sg2 8"
@@ -460,6 +415,7 @@ void TestTransfer::decodeRules_data()
                                                      << "1e0:39393939|1f0:41424344"
                                                      << "d Edit2"
                                                      << "ABCD";
+    // clang-format on
 }
 
 void TestTransfer::decodeRules()
@@ -486,6 +442,7 @@ void TestTransfer::encodeRules_data()
     QTest::addColumn<QByteArray>("bytes");
     const auto zh = Language::Chinese, en = Language::English;
     auto hex = [](const char *text) { return QByteArray::fromHex(text); };
+    // clang-format off
     QTest::newRow("high wide PTT ID on with TX") << zh << "sg1 1 9=开" << 0 << 0x01D << hex("3fa1");
     QTest::newRow("low narrow PTT ID off without TX")
         << en << "sg1 1 5=Low|sg1 1 6=Narrow|sg1 1 2=" << 0 << 0x014 << hex("ffffffffffffffff000fb0");
@@ -512,8 +469,7 @@ void TestTransfer::encodeRules_data()
     QTest::newRow("cb8 Off") << en << "d cb8=Off" << 0 << 0x118 << hex("02");
     QTest::newRow("D code word is 0") << zh << "d cb5=D码" << 0 << 0x114 << hex("00");
     QTest::newRow("group code #") << zh << "d cb6=#" << 0 << 0x116 << hex("23");
-    QTest::newRow("checks") << zh << "d CheckB1=0|d CheckB2=1|f CheckBox7=0|f CheckBox8=1" << 0 << 0x135
-                            << hex("01");
+    QTest::newRow("checks") << zh << "d CheckB1=0|d CheckB2=1|f CheckBox7=0|f CheckBox8=1" << 0 << 0x135 << hex("01");
     QTest::newRow("stun type with Cb10 disabled") << en << "d Cb10=TX Inhibit" << 0 << 0x1FA << hex("ff");
     QTest::newRow("stun type TX Inhibit enabled")
         << en << "d Cb10Enabled=1|d Cb10=TX Inhibit" << 0 << 0x1FA << hex("00");
@@ -522,8 +478,7 @@ void TestTransfer::encodeRules_data()
     QTest::newRow("stun code and the area around it")
         << zh << "d Edit2=A*#" << 0 << 0x1EF << hex("ff412a23ffffffffffffffffffffffffff");
     QTest::newRow("blank stun code") << zh << "d Edit2= " << 0 << 0x1F0 << QByteArray(10, '\xff');
-    QTest::newRow("autodial padding")
-        << zh << "sg2 1=123" << 0 << 0x200 << hex("31323320202020202020202020202020");
+    QTest::newRow("autodial padding") << zh << "sg2 1=123" << 0 << 0x200 << hex("31323320202020202020202020202020");
     QTest::newRow("16-digit autodial")
         << zh << "sg2 2=1234567890ABCD*#" << 0 << 0x210 << QByteArray("1234567890ABCD*#");
     QTest::newRow("blank autodial") << zh << "sg2 3= " << 0 << 0x220 << QByteArray(16, '\xff');
@@ -534,6 +489,7 @@ void TestTransfer::encodeRules_data()
     QTest::newRow("model code 2") << en << "" << 2 << 0x1B8 << hex("503232303701f8ff");
     QTest::newRow("unused head") << zh << "" << 0 << 0x000 << QByteArray(16, '\xff');
     QTest::newRow("settings fixed bytes") << zh << "" << 0 << 0x11B << hex("ffff");
+    // clang-format on
 }
 
 void TestTransfer::encodeRules()
@@ -567,6 +523,7 @@ void TestTransfer::validation_data()
     const int table = int(TransferFailure::Editor::ChannelTable);
     const int features = int(TransferFailure::Editor::OptionalFeatures);
     const int dtmf = int(TransferFailure::Editor::Dtmf);
+    // clang-format off
     QTest::newRow("D089N") << zh << "sg1 2 1=145.0|sg1 2 3=D089N" << table << 2 << 3 << ""
                            << "D089N" << ConversionError::NotOctal;
     QTest::newRow("RX of a single point") << en << "sg1 16 1=." << table << 16 << 1 << ""
@@ -583,8 +540,7 @@ void TestTransfer::validation_data()
                                          << "1e20" << ConversionError::OutOfRange;
     QTest::newRow("QT tone with two decimals") << zh << "sg1 1 4=67.05" << table << 1 << 4 << ""
                                                << "67.05" << ConversionError::NotWholeNumber;
-    QTest::newRow("c1 abc") << zh << "f c1=abc" << features << 0 << 0 << "c1"
-                            << "abc" << ConversionError::NotANumber;
+    QTest::newRow("c1 abc") << zh << "f c1=abc" << features << 0 << 0 << "c1" << "abc" << ConversionError::NotANumber;
     QTest::newRow("c2 Chinese word in English") << en << "f c2=关" << features << 0 << 0 << "c2"
                                                 << "关" << ConversionError::NotANumber;
     QTest::newRow("c3 beyond a byte") << zh << "f c3=300" << features << 0 << 0 << "c3"
@@ -602,6 +558,7 @@ void TestTransfer::validation_data()
     QTest::newRow("message of 17 Chinese characters")
         << zh << "f Edit4=一二三四五六七八九十一二三四五六七" << features << 0 << 0 << "Edit4"
         << "一二三四五六七八九十一二三四五六七" << ConversionError::TooLong;
+    // clang-format on
 }
 
 void TestTransfer::validation()
@@ -624,8 +581,10 @@ void TestTransfer::validation()
 void TestTransfer::validationOfAGoodState_data()
 {
     QTest::addColumn<Language>("language");
+    // clang-format off
     QTest::newRow("Chinese") << Language::Chinese;
     QTest::newRow("English") << Language::English;
+    // clang-format on
 }
 
 void TestTransfer::validationOfAGoodState()
@@ -655,6 +614,7 @@ void TestTransfer::failureDescriptions_data()
     QTest::addColumn<QString>("description");
     const int table = int(TransferFailure::Editor::ChannelTable);
     const int dtmf = int(TransferFailure::Editor::Dtmf);
+    // clang-format off
     QTest::newRow("channel en") << Language::English << table << 2 << 3 << ""
                                 << "Channel 2, QT/DQT Dec: \"D089N\" is not a DQT code (digits 0 to 7)";
     QTest::newRow("channel zh") << Language::Chinese << table << 2 << 3 << ""
@@ -670,6 +630,7 @@ void TestTransfer::failureDescriptions_data()
                                          << "可选功能，嵌入信息 1：“D089N”不是有效的DQT码（数字0-7）";
     QTest::newRow("dtmf edit en") << Language::English << dtmf << 0 << 0 << "Edit1"
                                   << "DTMF, ID Code: \"D089N\" is not a DQT code (digits 0 to 7)";
+    // clang-format on
 }
 
 void TestTransfer::failureDescriptions()

@@ -2,10 +2,9 @@
 // Small helpers the widget suites share: typing as a user does, and reading
 // a channel row back.
 
-#include "editors/editorstate.h"
+#include "channelrows.h"
 
 #include <QApplication>
-#include <QStringList>
 #include <QWidget>
 #include <QtTest>
 
@@ -23,15 +22,6 @@ inline void focus(QWidget *w)
 {
     w->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), w);
-}
-
-/** Columns 1-9 of a channel row. */
-inline QStringList rowOf(const ChannelTable &t, int row)
-{
-    QStringList cells;
-    for (int col = 1; col < ChannelTable::ColumnCount; ++col)
-        cells << t.cell(col, row);
-    return cells;
 }
 
 } // namespace korvel::test

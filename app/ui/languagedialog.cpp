@@ -63,7 +63,7 @@ void LanguageDialog::applyChoice()
 {
     const Language chosen =
         languageList->currentText() == QLatin1String("English") ? Language::English : Language::Chinese;
-    const LanguageChoice choice = applyLanguageChoice(m_state, chosen);
+    const LanguageChoice choice = applyLanguageChoice(m_state.editors, m_state.EnglishMode, chosen);
     if (choice.changed)
         emit languageChanged(choice);
     accept();

@@ -1,7 +1,8 @@
 #pragma once
 // The language dialog: pick Chinese or English, OK applies, Cancel closes.
 
-#include "app/languageswitch.h"
+#include "app/appstate.h"
+#include "editors/languageswitch.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 #include "app/ui/mainwindow.h"
 
 #include "app/keyfilter.h"
-#include "app/languagetables.h"
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 #include "editors/channelcheck.h"
+#include "editors/languagetables.h"
 #include "editors/ui/channelgrid.h"
 #include "editors/ui/dtmfdialog.h"
 #include "editors/ui/keypreview.h"
@@ -292,29 +292,30 @@ void MainWindow::createDialogs()
     // features (English, Chinese), DTMF, print preview with its report, about
     // box, progress window.
     m_portDialog = new PortDialog(
-        m_state,
+        m_state.PortName, m_state.languageSource(),
         [this](const QString &name) {
             reportSettingsResult(m_settings.writeString(SettingsStore::PortValue, name));
         },
         this);
     languageDialog();
-    m_englishFeaturesDialog = new OptionalFeaturesForm(m_state, Language::English, this);
-    m_chineseFeaturesDialog = new OptionalFeaturesForm(m_state, Language::Chinese, this);
-    m_dtmfDialog = new DtmfDialog(m_state, this);
+    m_englishFeaturesDialog = new OptionalFeaturesForm(m_state.editors, Language::English, this);
+    m_chineseFeaturesDialog = new OptionalFeaturesForm(m_state.editors, Language::Chinese, this);
+    m_dtmfDialog = new DtmfDialog(m_state.editors.dtmf, m_state.languageSource(), this);
     for (SettingsDialog *dialog : std::initializer_list<SettingsDialog *>{
              m_englishFeaturesDialog, m_chineseFeaturesDialog, m_dtmfDialog})
         connect(this, &MainWindow::editorsChanged, dialog, &SettingsDialog::reload);
-    m_printPreview = new PrintPreviewWindow(m_state, this, this);
+    m_printPreview = new PrintPreviewWindow(m_state.editors.channels, m_state.languageSource(), this, this);
     m_printPreview->setWindowFlag(Qt::Window);
     m_printPreview->setCommitEdits([this] { commitMainWindowEdit(); });
-    m_aboutBox = new AboutBox(m_state, this);
+    m_aboutBox = new AboutBox(m_state.languageSource(), this);
     m_progressWindow = std::make_unique<ProgressWindow>(serialPort, this);
     // The clone sessions: responseTimer, the session state and the memory images, over serialPort and
     // ProgressWindow.
-    m_clone = new CloneWindowHost(
-        m_state, *serialPort, m_progressWindow.get(), this, [this](SessionKind kind, bool down) {
-            (kind == SessionKind::Write ? writeButton : readButton)->setChecked(down);
-        });
+    m_clone =
+        new CloneWindowHost({m_state.editors, m_state.PortName, m_state.languageSource()}, *serialPort,
+                            m_progressWindow.get(), this, [this](SessionKind kind, bool down) {
+                                (kind == SessionKind::Write ? writeButton : readButton)->setChecked(down);
+                            });
     m_clone->setCommitEdits([this] { commitPendingEdits(); });
     connect(m_clone, &CloneDriver::editorsChanged, this, &MainWindow::notifyEditorsChanged);
 }

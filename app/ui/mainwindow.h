@@ -4,9 +4,9 @@
 // wired to the handler slots below.
 
 #include "app/appstate.h"
-#include "app/languageswitch.h"
 #include "app/recentfiles.h"
 #include "app/settingsstore.h"
+#include "editors/languageswitch.h"
 
 #include <QMainWindow>
 

@@ -6,9 +6,9 @@
 #include "app/ui/filedialogs.h"
 #include "app/ui/languagedialog.h"
 #include "app/ui/mainwindow.h"
-#include "app/ui/messagebox.h"
 #include "app/ui/qttranslation.h"
 #include "app/windowtitle.h"
+#include "common/ui/messagebox.h"
 #include "editors/ui/channelgrid.h"
 #include "editors/ui/keypreview.h"
 #include "editors/ui/settingsdialog.h"
@@ -177,7 +177,7 @@ void MainWindow::openFile()
     }
     // In every case, also after a cancel or a rejected file, the optional
     // features dialog of the current language gets its enable states right.
-    refreshAfterOpen(m_state);
+    refreshAfterOpen(m_state.editors, m_state.language());
     notifyEditorsChanged();
 }
 
@@ -185,7 +185,7 @@ void MainWindow::openNamedFile(const QString &fileName)
 {
     commitFileCommandEdits();
     loadFile(RecentFiles::normalised(fileName));
-    refreshAfterOpen(m_state);
+    refreshAfterOpen(m_state.editors, m_state.language());
     notifyEditorsChanged();
 }
 
@@ -193,7 +193,7 @@ bool MainWindow::loadFile(const QString &fileName)
 {
     // The open dialog starts with the name last opened, however it was opened.
     m_openFileName = fileName;
-    const LoadResult result = LoadDataFile(m_state, fileName);
+    const LoadResult result = LoadDataFile(m_state.editors, m_state.language(), fileName);
     if (!result.ok()) {
         showFileError(result.message);
         return false;
@@ -216,7 +216,7 @@ void MainWindow::saveFile()
         return;
     m_saveFileName = *chosen;
     rememberFolder(*chosen);
-    const SaveResult result = SaveDataFile(m_state, *chosen);
+    const SaveResult result = SaveDataFile(m_state.editors, m_state.language(), *chosen);
     if (!result.ok) {
         showFileError(result.message);
         return;
@@ -362,7 +362,7 @@ void MainWindow::dropEvent(QDropEvent *event)
 
 void MainWindow::chooseLanguage(Language language)
 {
-    const LanguageChoice choice = applyLanguageChoice(m_state, language);
+    const LanguageChoice choice = applyLanguageChoice(m_state.editors, m_state.EnglishMode, language);
     if (choice.changed)
         languageChanged(choice);
 }

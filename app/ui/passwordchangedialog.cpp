@@ -1,8 +1,8 @@
 #include "app/ui/passwordchangedialog.h"
 
 #include "app/password.h"
-#include "app/ui/messagebox.h"
 #include "app/ui/passwordprompt.h"
+#include "common/ui/messagebox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

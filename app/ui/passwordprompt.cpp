@@ -2,8 +2,8 @@
 
 #include "app/password.h"
 #include "app/ui/jpegimage.h"
-#include "app/ui/messagebox.h"
 #include "app/ui/passwordchangedialog.h"
+#include "common/ui/messagebox.h"
 
 #include <QFile>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "editors/ui/channelgrid.h"
 
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 #include "editors/channelcheck.h"
 #include "editors/ui/channeldelegate.h"
 #include "editors/ui/channeltablemodel.h"

@@ -54,8 +54,8 @@ public:
 
 } // namespace
 
-DtmfDialog::DtmfDialog(AppState &state, QWidget *parent)
-    : SettingsDialog(parent), m_state(state), m_data(state.editors.dtmf)
+DtmfDialog::DtmfDialog(DtmfSettings &dtmf, LanguageSource language, QWidget *parent)
+    : SettingsDialog(parent), m_language(std::move(language)), m_data(dtmf)
 {
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("DTMF"));
@@ -64,7 +64,7 @@ DtmfDialog::DtmfDialog(AppState &state, QWidget *parent)
     m_keys = new KeyPreview(this, control(D::DtmfSpeed),
                             [this](QWidget *receiver, QChar ch) { return keyRule(receiver, ch); });
     // Created in English mode: lists and captions turn English (once; the data may already be English).
-    if (m_state.language() == Language::English && !m_data.captionsEnglish) {
+    if (m_language() == Language::English && !m_data.captionsEnglish) {
         dtmfListsToEnglish(m_data);
         korvel::swapDtmfCaptions(m_data);
     }
@@ -247,7 +247,7 @@ void DtmfDialog::reloadGrid()
 
 void DtmfDialog::restoreDefaults()
 {
-    restoreDtmfDefaults(m_data, m_state.language());
+    restoreDtmfDefaults(m_data, m_language());
     reload();
 }
 

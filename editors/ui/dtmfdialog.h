@@ -4,7 +4,7 @@
 // captions follow that data, which the language switch rewrites in place; its
 // controls are made from the dialog's setting list.
 
-#include "app/appstate.h"
+#include "editors/editorstate.h"
 #include "editors/keyrules.h"
 
 #include "editors/ui/fieldcontrols.h"
@@ -25,7 +25,8 @@ class DtmfDialog : public SettingsDialog, public FieldControls<DtmfId, DtmfField
 {
     Q_OBJECT
 public:
-    explicit DtmfDialog(AppState &state, QWidget *parent = nullptr);
+    /** The dialog over `dtmf` (which outlives it), in the language `language` gives. */
+    DtmfDialog(DtmfSettings &dtmf, LanguageSource language, QWidget *parent = nullptr);
 
     void reload() override;
 
@@ -48,7 +49,7 @@ private:
     void reloadGrid();
     keys::KeyDecision keyRule(QWidget *receiver, QChar ch) const;
 
-    AppState &m_state;
+    LanguageSource m_language;
     DtmfSettings &m_data;
     QHash<QString, QWidget *> m_captioned;
     KeyPreview *m_keys = nullptr;

@@ -26,8 +26,8 @@ using fields::FeatureField;
 using fields::Kind;
 using F = FeatureId;
 
-OptionalFeaturesForm::OptionalFeaturesForm(AppState &state, Language instanceLanguage, QWidget *parent)
-    : SettingsDialog(parent), m_data(state.editors.features(instanceLanguage)), m_language(instanceLanguage)
+OptionalFeaturesForm::OptionalFeaturesForm(EditorState &editors, Language instanceLanguage, QWidget *parent)
+    : SettingsDialog(parent), m_data(editors.features(instanceLanguage)), m_language(instanceLanguage)
 {
     setObjectName(instanceLanguage == Language::English ? QStringLiteral("TForm4")
                                                         : QStringLiteral("TForm5"));

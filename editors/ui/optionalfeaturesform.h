@@ -4,7 +4,7 @@
 // to its own OptionalFeatures value set in the application state; its controls are
 // made from the dialog's setting list.
 
-#include "app/appstate.h"
+#include "editors/editorstate.h"
 #include "editors/keyrules.h"
 
 #include "editors/ui/fieldcontrols.h"
@@ -23,8 +23,8 @@ class OptionalFeaturesForm : public SettingsDialog, public FieldControls<Feature
 {
     Q_OBJECT
 public:
-    /** The instance of `instanceLanguage`, bound to state.editors.features(instanceLanguage). */
-    OptionalFeaturesForm(AppState &state, Language instanceLanguage, QWidget *parent = nullptr);
+    /** The instance of `instanceLanguage`, bound to editors.features(instanceLanguage). */
+    OptionalFeaturesForm(EditorState &editors, Language instanceLanguage, QWidget *parent = nullptr);
 
     /** Language of this instance's captions and lists. */
     Language instanceLanguage() const { return m_language; }

@@ -1,6 +1,6 @@
 #include "link/ui/clonewindowhost.h"
 
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 #include "link/ui/progresswindow.h"
 
 #include <QApplication>
@@ -48,9 +48,9 @@ void focusNext(QWidget *window)
 
 } // namespace
 
-CloneWindowHost::CloneWindowHost(AppState &state, SerialPort &comm, ProgressWindow *progress,
+CloneWindowHost::CloneWindowHost(CloneContext context, SerialPort &comm, ProgressWindow *progress,
                                  QWidget *mainWindow, std::function<void(SessionKind, bool)> setButtonDown)
-    : CloneDriver(state, comm, mainWindow), m_mainWindow(mainWindow), m_progress(progress),
+    : CloneDriver(std::move(context), comm, mainWindow), m_mainWindow(mainWindow), m_progress(progress),
       m_setButtonDown(std::move(setButtonDown))
 {
 }

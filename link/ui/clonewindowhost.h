@@ -22,7 +22,7 @@ public:
      * A host for `mainWindow` with its port and progress window; setButtonDown
      * shows a session's toolbar button pressed or released.
      */
-    CloneWindowHost(AppState &state, SerialPort &comm, ProgressWindow *progress, QWidget *mainWindow,
+    CloneWindowHost(CloneContext context, SerialPort &comm, ProgressWindow *progress, QWidget *mainWindow,
                     std::function<void(SessionKind, bool)> setButtonDown);
 
     /** Replaces the default commit of edits in progress (moving the focus on) by the window's own. */

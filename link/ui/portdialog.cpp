@@ -8,10 +8,11 @@
 
 namespace korvel::ui {
 
-PortDialog::PortDialog(AppState &state, PortNameWriter writer, QWidget *parent)
+PortDialog::PortDialog(QString &portName, LanguageSource language, PortNameWriter writer, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_state(state), m_writer(std::move(writer)), m_source([] { return listSerialPorts(); })
+      m_portName(portName), m_language(std::move(language)), m_writer(std::move(writer)),
+      m_source([] { return listSerialPorts(); })
 {
     setObjectName(QStringLiteral("TForm6"));
     setFixedSize(238, 111);
@@ -63,10 +64,10 @@ void PortDialog::preselect()
 {
     // The current port when it is listed, else the first listed port; with
     // no items the text stays as it was.
-    const QString wanted = trimPortName(m_state.PortName);
+    const QString wanted = trimPortName(m_portName);
     for (int i = 0; i < portList->count(); ++i) {
         if (trimPortName(portList->itemText(i)) == wanted) {
-            portList->setEditText(m_state.PortName);
+            portList->setEditText(m_portName);
             return;
         }
         portList->setEditText(portList->itemText(0));
@@ -75,7 +76,7 @@ void PortDialog::preselect()
 
 void PortDialog::setCaptions()
 {
-    const bool english = m_state.language() == Language::English;
+    const bool english = m_language() == Language::English;
     setWindowTitle(english ? QStringLiteral("Port Setup") : QStringLiteral("端口设置"));
     portLabel->setText(english ? QStringLiteral("Port Setup") : QStringLiteral("通信端口"));
     okButton->setText(english ? QStringLiteral("OK") : QStringLiteral("确定"));
@@ -100,9 +101,9 @@ int PortDialog::showModalFor(const QWidget *mainWindow)
 void PortDialog::storePort()
 {
     // The name is not checked: a session reports a port that cannot be opened.
-    m_state.PortName = trimPortName(portList->currentText());
+    m_portName = trimPortName(portList->currentText());
     if (m_writer)
-        m_writer(m_state.PortName);
+        m_writer(m_portName);
     accept();
 }
 

@@ -2,7 +2,7 @@
 // The port dialog: lists the serial ports of this system in an editable list
 // and stores the chosen name as the port of every clone session.
 
-#include "app/appstate.h"
+#include "editors/editorstate.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -25,8 +25,9 @@ public:
     /** Stores the chosen port name in the settings store (as "temp1"). */
     using PortNameWriter = std::function<void(const QString &)>;
 
-    /** The dialog; `writer` persists the name chosen with OK. */
-    PortDialog(AppState &state, PortNameWriter writer, QWidget *parent = nullptr);
+    /** The dialog over the application's port name (it outlives the dialog); `writer` persists the name
+     * chosen with OK. */
+    PortDialog(QString &portName, LanguageSource language, PortNameWriter writer, QWidget *parent = nullptr);
 
     /** Replaces the port list source (tests); the default reads sysfs. */
     void setPortSource(PortSource source);
@@ -51,7 +52,8 @@ private:
     void preselect();
     void setCaptions();
 
-    AppState &m_state;
+    QString &m_portName;
+    LanguageSource m_language;
     PortNameWriter m_writer;
     PortSource m_source;
 };

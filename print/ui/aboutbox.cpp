@@ -6,7 +6,8 @@
 
 namespace korvel::ui {
 
-AboutBox::AboutBox(const AppState &state, QWidget *parent) : QDialog(parent), m_state(state)
+AboutBox::AboutBox(LanguageSource language, QWidget *parent)
+    : QDialog(parent), m_language(std::move(language))
 {
     setObjectName(QStringLiteral("TForm12"));
     setModal(true);
@@ -32,7 +33,7 @@ AboutBox::AboutBox(const AppState &state, QWidget *parent) : QDialog(parent), m_
 
 void AboutBox::setCaptions()
 {
-    const bool english = m_state.language() == Language::English;
+    const bool english = m_language() == Language::English;
     setWindowTitle(english ? QStringLiteral("About") : QStringLiteral("关于"));
     versionLabel->setText(english ? QStringLiteral("Version 1.0") : QStringLiteral("版本 1.0"));
 }

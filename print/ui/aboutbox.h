@@ -1,7 +1,7 @@
 #pragma once
 // The about box: a small modal window with the program's version line.
 
-#include "app/appstate.h"
+#include "editors/editorstate.h"
 
 #include <QDialog>
 
@@ -14,7 +14,7 @@ class AboutBox : public QDialog
 {
     Q_OBJECT
 public:
-    explicit AboutBox(const AppState &state, QWidget *parent = nullptr);
+    explicit AboutBox(LanguageSource language, QWidget *parent = nullptr);
 
     /** Shows the box modally in the current language. */
     int exec() override;
@@ -25,7 +25,7 @@ public:
     QPushButton *okButton; // OK
 
 private:
-    const AppState &m_state;
+    LanguageSource m_language;
 };
 
 } // namespace korvel::ui

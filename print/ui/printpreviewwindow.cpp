@@ -1,6 +1,6 @@
 #include "print/ui/printpreviewwindow.h"
 
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -23,9 +23,9 @@ namespace korvel::ui {
 
 namespace {
 
-bool english(const AppState &state)
+bool english(const LanguageSource &language)
 {
-    return state.language() == Language::English;
+    return language() == Language::English;
 }
 
 // The printer setup: the print dialog chooses the printer, copies, page
@@ -54,19 +54,20 @@ QString choosePdfFile(QWidget *parent, bool english)
 
 } // namespace
 
-PrintPreviewWindow::PrintPreviewWindow(AppState &state, QWidget *mainWindow, QWidget *parent)
-    : QMainWindow(parent), m_state(state), m_mainWindow(mainWindow), m_report(state),
-      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+PrintPreviewWindow::PrintPreviewWindow(const ChannelTable &table, LanguageSource language,
+                                       QWidget *mainWindow, QWidget *parent)
+    : QMainWindow(parent), m_language(std::move(language)), m_mainWindow(mainWindow),
+      m_report(table, m_language), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("TForm8"));
     // The main window is hidden while the preview shows; closing the preview
     // must bring it back, never end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
     ChannelListReport::preparePrinter(m_printer.get());
-    m_printerSetup = [this](QPrinter *printer, QWidget *parent) {
-        runPrintDialog(printer, parent, english(m_state));
+    m_printerSetup = [this](QPrinter *printer, QWidget *owner) {
+        runPrintDialog(printer, owner, english(m_language));
     };
-    m_pdfFileChooser = [this](QWidget *parent) { return choosePdfFile(parent, english(m_state)); };
+    m_pdfFileChooser = [this](QWidget *owner) { return choosePdfFile(owner, english(m_language)); };
 
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
@@ -171,7 +172,7 @@ QString PrintPreviewWindow::panelText(int i) const
 
 void PrintPreviewWindow::setCaptions()
 {
-    const bool en = english(m_state);
+    const bool en = english(m_language);
     setWindowTitle(en ? QStringLiteral("M-40 Print Preview") : QStringLiteral("M-40 打印预览"));
     zoom100Button->setText(en ? QStringLiteral("100%Zoom") : QStringLiteral("100%缩放"));
     zoomFitButton->setText(en ? QStringLiteral("ZoomToFit") : QStringLiteral("全屏缩放"));
@@ -244,9 +245,9 @@ void PrintPreviewWindow::refreshPageCount()
 {
     const QString page = QString::number(m_preview->currentPage());
     const QString pages = QString::number(m_preview->pageCount());
-    m_panels[0]->setText(english(m_state) ? QStringLiteral("Page ") + page + QStringLiteral(" of ") + pages
-                                          : QStringLiteral("第[") + page + QStringLiteral("]页，共[") +
-                                                pages + QStringLiteral("]页"));
+    m_panels[0]->setText(english(m_language) ? QStringLiteral("Page ") + page + QStringLiteral(" of ") + pages
+                                             : QStringLiteral("第[") + page + QStringLiteral("]页，共[") +
+                                                   pages + QStringLiteral("]页"));
 }
 
 void PrintPreviewWindow::previousPage()
@@ -279,7 +280,7 @@ void PrintPreviewWindow::printChannelList()
     // The preview is closed and the main window is back: ask over it.
     QWidget *parent = dialogParent();
     bool confirmed;
-    if (english(m_state)) {
+    if (english(m_language)) {
         confirmed = messageDialog(parent, QMessageBox::Warning, QStringLiteral("Prepare TO Print?"),
                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     } else {
@@ -314,7 +315,7 @@ void PrintPreviewWindow::printReport()
     if (result.ok)
         return;
     QWidget *parent = dialogParent();
-    if (english(m_state))
+    if (english(m_language))
         messageDialog(parent, QMessageBox::Critical, result.message);
     else
         messageBox(parent, QMessageBox::Critical, QStringLiteral("提示"), result.message);

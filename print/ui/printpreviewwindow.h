@@ -4,7 +4,6 @@
 // panel counts the pages. It also runs the preview and print commands of the
 // main window (previewChannelList, printChannelList), since both go through this window.
 
-#include "app/appstate.h"
 #include "print/channellistreport.h"
 
 #include <QList>
@@ -28,8 +27,10 @@ class PrintPreviewWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    /** The preview for the shared state; mainWindow is hidden while the preview shows. */
-    PrintPreviewWindow(AppState &state, QWidget *mainWindow, QWidget *parent = nullptr);
+    /** The preview of `table` (which must outlive it) in the language `language` gives; mainWindow is hidden
+     * while the preview shows. */
+    PrintPreviewWindow(const ChannelTable &table, LanguageSource language, QWidget *mainWindow,
+                       QWidget *parent = nullptr);
     ~PrintPreviewWindow() override;
 
     /** Windows hidden when a preview starts (the optional features and DTMF dialogs). */
@@ -74,7 +75,7 @@ private:
     void printReport();
     QWidget *dialogParent();
 
-    AppState &m_state;
+    LanguageSource m_language;
     QPointer<QWidget> m_mainWindow;
     QList<QPointer<QWidget>> m_dialogs;
     std::function<void()> m_commitEdits;

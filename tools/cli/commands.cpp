@@ -1,7 +1,8 @@
 #include "commands.h"
 
-#include "app/languageswitch.h"
 #include "console.h"
+#include "app/appstate.h"
+#include "editors/languageswitch.h"
 #include "files/channelcsv.h"
 #include "files/datafile.h"
 #include "image/transfer.h"
@@ -41,7 +42,7 @@ AppState freshState(Language language)
     AppState state;
     state.editors.channels.writeChannelNumbers();
     if (language == Language::English)
-        applyLanguageChoice(state, Language::English);
+        applyLanguageChoice(state.editors, state.EnglishMode, Language::English);
     return state;
 }
 
@@ -49,11 +50,11 @@ AppState freshState(Language language)
 std::optional<AppState> openDataFile(const QString &path)
 {
     AppState state = freshState(Language::Chinese);
-    LoadResult result = LoadDataFile(state, path);
+    LoadResult result = LoadDataFile(state.editors, state.language(), path);
     if (result.ok() && result.conversion) {
         // Written in English: open it in an English program, so that nothing is translated.
         state = freshState(Language::English);
-        result = LoadDataFile(state, path);
+        result = LoadDataFile(state.editors, state.language(), path);
     }
     if (!result.ok()) {
         QString message = result.message;
@@ -62,13 +63,13 @@ std::optional<AppState> openDataFile(const QString &path)
         fail(path, message);
         return std::nullopt;
     }
-    refreshAfterOpen(state);
+    refreshAfterOpen(state.editors, state.language());
     return state;
 }
 
 bool saveDataFile(const AppState &state, const QString &path)
 {
-    const SaveResult result = SaveDataFile(state, path);
+    const SaveResult result = SaveDataFile(state.editors, state.language(), path);
     if (!result.ok)
         fail(path, result.message);
     return result.ok;
@@ -135,7 +136,7 @@ int runRead(const ParsedCommand &parsed)
     AppState state = freshState(languageOption(parsed));
     state.PortName = parsed.positionals.at(0);
     SerialPort comm;
-    TerminalHost host(state, comm);
+    TerminalHost host({state.editors, state.PortName, state.languageSource()}, comm);
     if (!host.run(SessionKind::Read))
         return ExitFailed;
     // The raw bytes first: they are the backup if the data file cannot be written.
@@ -154,7 +155,7 @@ int runWrite(const ParsedCommand &parsed)
         return ExitFailed;
     state->PortName = parsed.positionals.at(0);
     SerialPort comm;
-    TerminalHost host(*state, comm);
+    TerminalHost host({state->editors, state->PortName, state->languageSource()}, comm);
 
     // Check before the radio is touched at all, also before the read that carries its bytes.
     const QStringList failures = host.validateEditors();
@@ -191,7 +192,7 @@ int runDecode(const ParsedCommand &parsed)
     AppState state = freshState(language);
     // The end of a read session, through the same driver a session uses, without a port.
     SerialPort comm;
-    TerminalHost host(state, comm);
+    TerminalHost host({state.editors, state.PortName, state.languageSource()}, comm);
     host.readImage() = *image;
     host.refreshFeatureStates();
     host.decode();
@@ -277,7 +278,7 @@ int runImport(const ParsedCommand &parsed)
     if (parsed.has(QStringLiteral("base"))) {
         // Opened as the program in the chosen language opens it: a file of the other language is translated.
         const QString base = parsed.value(QStringLiteral("base"));
-        const LoadResult loaded = LoadDataFile(state, base);
+        const LoadResult loaded = LoadDataFile(state.editors, state.language(), base);
         if (!loaded.ok()) {
             QString message = loaded.message;
             if (loaded.status == LoadStatus::WrongType)
@@ -286,7 +287,7 @@ int runImport(const ParsedCommand &parsed)
             fail(base, message);
             return ExitFailed;
         }
-        refreshAfterOpen(state);
+        refreshAfterOpen(state.editors, state.language());
     }
     const ChannelCsvImport result = loadChannelsCsv(path, state.editors.channels, language);
     if (!result.ok()) {

@@ -15,8 +15,8 @@ constexpr int BarWidth = 32;
 
 } // namespace
 
-TerminalHost::TerminalHost(AppState &state, SerialPort &comm, QObject *parent)
-    : CloneDriver(state, comm, parent), m_terminal(::isatty(STDERR_FILENO) == 1)
+TerminalHost::TerminalHost(CloneContext context, SerialPort &comm, QObject *parent)
+    : CloneDriver(std::move(context), comm, parent), m_terminal(::isatty(STDERR_FILENO) == 1)
 {
     // The line settings and the 20 ms chunk gap the session expects, as the main window's serialPort has
     // them.

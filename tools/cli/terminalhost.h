@@ -17,8 +17,8 @@ class TerminalHost : public CloneDriver
 {
     Q_OBJECT
 public:
-    /** A host over the state (PortName, EnglishMode, the editors) that talks through comm. */
-    TerminalHost(AppState &state, SerialPort &comm, QObject *parent = nullptr);
+    /** A host over the editors, port name and language that talks through comm. */
+    TerminalHost(CloneContext context, SerialPort &comm, QObject *parent = nullptr);
 
     /** Runs one session from its start handler to its end; true when the radio confirmed it. */
     bool run(SessionKind kind);

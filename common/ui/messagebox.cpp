@@ -1,4 +1,4 @@
-#include "app/ui/messagebox.h"
+#include "common/ui/messagebox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

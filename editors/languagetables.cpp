@@ -1,4 +1,4 @@
-#include "app/languagetables.h"
+#include "editors/languagetables.h"
 
 #include "editors/settingfields.h"
 

@@ -4,8 +4,10 @@
 // the two dialog instances, and the DTMF lists. Windows apply the captions
 // the result names.
 
-#include "app/appstate.h"
-#include "app/languagetables.h"
+#include "editors/editorstate.h"
+#include "editors/languagetables.h"
+
+#include <cstdint>
 
 namespace korvel {
 
@@ -38,11 +40,12 @@ struct LanguageChoice
 };
 
 /**
- * The data side of the language dialog's OK: sets EnglishMode, converts the
+ * The data side of the language dialog's OK: sets `englishMode` (the
+ * application's EnglishMode flag), converts the
  * editors, exchanges the DTMF captions and refreshes the enable states of
  * the new language's optional features instance. The caller stores "temp2",
  * closes the help window, applies the captions and hides the dialogs.
  */
-LanguageChoice applyLanguageChoice(AppState &state, Language chosen);
+LanguageChoice applyLanguageChoice(EditorState &editors, std::int32_t &englishMode, Language chosen);
 
 } // namespace korvel

@@ -1,4 +1,4 @@
-#include "app/languageswitch.h"
+#include "editors/languageswitch.h"
 
 #include "editors/dtmfsettings.h"
 #include "editors/optionalfeatures.h"
@@ -45,18 +45,18 @@ ConversionResult ConvertToChinese(EditorState &editors, ConversionVariant varian
     return convertEditors(editors, Language::Chinese, variant);
 }
 
-LanguageChoice applyLanguageChoice(AppState &state, Language chosen)
+LanguageChoice applyLanguageChoice(EditorState &editors, std::int32_t &englishMode, Language chosen)
 {
     LanguageChoice choice;
-    if (state.language() == chosen)
+    if (languageOf(englishMode) == chosen)
         return choice;
     choice.changed = true;
-    state.EnglishMode = chosen == Language::English ? -1 : 0; // "all bits set" for English
+    englishMode = chosen == Language::English ? -1 : 0; // "all bits set" for English
     choice.helpWindowTitle = captions::helpWindowToClose(chosen);
     choice.temp2 = chosen == Language::English ? 1 : 0;
-    choice.conversion = convertEditors(state.editors, chosen, ConversionVariant::LanguageDialog);
-    swapDtmfCaptions(state.editors.dtmf);
-    refreshFeatureStates(state.editors.features(chosen), chosen);
+    choice.conversion = convertEditors(editors, chosen, ConversionVariant::LanguageDialog);
+    swapDtmfCaptions(editors.dtmf);
+    refreshFeatureStates(editors.features(chosen), chosen);
     return choice;
 }
 
