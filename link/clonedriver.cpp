@@ -114,6 +114,7 @@ void CloneDriver::decode()
     // on by the read must not leave its gain and delay disabled).
     korvel::refreshFeatureStates(m_state.editors.features(language()), language());
     emit editorsChanged();
+    emit readDecoded();
 }
 
 PortOpenFailure probeOpenFailure(const QString &device)

@@ -108,11 +108,16 @@ void MainWindow::showFileError(const QString &message)
 void MainWindow::openFile()
 {
     commitFileCommandEdits();
+    if (!confirmUnsavedChanges())
+        return;
+    beginEditAction(); // the load, its conversion and the refresh are one undo step
+    bool loaded = false;
     const std::optional<QString> chosen =
         runFileDialog(this, {FileDialogRequest::Kind::Open, m_openFileName});
     if (chosen) {
         m_openFileName = *chosen;
         const LoadResult result = LoadDataFile(m_state, *chosen);
+        loaded = result.ok();
         if (!result.ok())
             showFileError(result.message);
         else if (result.conversion)
@@ -122,6 +127,9 @@ void MainWindow::openFile()
     // features dialog of the current language gets its enable states right.
     refreshAfterOpen(m_state);
     notifyEditorsChanged();
+    endEditAction();
+    if (loaded)
+        markEditorsSaved();
 }
 
 void MainWindow::saveFile()
@@ -135,6 +143,8 @@ void MainWindow::saveFile()
     const SaveResult result = SaveDataFile(m_state, *chosen);
     if (!result.ok)
         showFileError(result.message);
+    else
+        markEditorsSaved();
 }
 
 void MainWindow::showLanguageDialog()

@@ -2,6 +2,7 @@
 
 #include "editors/captions.h"
 #include "editors/optionalfeatures.h"
+#include "editors/ui/bytelengthvalidator.h"
 #include "editors/ui/keypreview.h"
 #include "editors/ui/picklist.h"
 #include "editors/vocabulary.h"
@@ -142,6 +143,8 @@ void OptionalFeaturesForm::buildControls()
         edit->setMaxLength(f.maxLength);
         if (f.enabled) // the PTT ID strings: pasted text is held to the DTMF characters as well
             edit->setValidator(new QRegularExpressionValidator(dtmf, edit));
+        else // the message lines: the radio holds 32 bytes, a Chinese character takes two
+            edit->setValidator(new ByteLengthValidator(f.maxLength, edit));
         watchLeaving(edit);
         this->*f.widget = edit;
         connect(edit, &QLineEdit::textEdited, this,
