@@ -34,7 +34,7 @@ const QList<ControlCaption> &menuCaptions()
         {"P1", "编程（&P）", "编程(&P)", "Program(&P)"},
         {"N7", "从对讲机读取数据", "从对讲机读取数据", "Read Data From Radio"},
         {"N8", "向对讲机写入数据", "向对讲机写入数据", "Write Data To Radio"},
-        {"S1", "设置&（S）", "设置(&S)", "Setup(&S)"},
+        {"S1", "设置（&S）", "设置(&S)", "Setup(&S)"},
         {"N9", "通信端口（&C）", "通信端口(&C)", "Communication Port(&C)"},
         {"N10", "语言文件（&L）", "语言文件(&L)", "Language Setup(&L)"},
         {"H1", "帮助（&H）", "帮助(&H)", "Help(&H)"},

@@ -97,6 +97,7 @@ void CloneDriver::decode()
     // on by the read must not leave its gain and delay disabled).
     korvel::refreshFeatureStates(m_context.editors.features(language()), language());
     emit editorsChanged();
+    emit readDecoded();
 }
 
 } // namespace korvel

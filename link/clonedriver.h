@@ -63,6 +63,8 @@ public:
 signals:
     /** The editors' state changed in bulk (after a read): views reload from it. */
     void editorsChanged();
+    /** A read session filled the editors from the radio (after editorsChanged). */
+    void readDecoded();
 
 private:
     CloneContext m_context;

@@ -1,6 +1,7 @@
 #include "testenv.h"
 #include "widgettest.h"
 
+#include "app/ui/filedialogs.h"
 #include "app/ui/mainwindow.h"
 #include "common/ui/messagebox.h"
 #include "editors/ui/channelgrid.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 using namespace korvel;
 using namespace korvel::test;
@@ -237,6 +239,18 @@ void TestChannelGrid::newCommand()
     EditorState &s = m_form->state().editors;
     s.features(language).timeOutTimer = "600";
     s.dtmf.idCode = "999";
+    // Saved first, so New asks its own confirmation (unsaved changes bring the
+    // question whether to save them instead).
+    grid()->setCurrentCell(T::ColRx, 8);
+    grid()->setFocus();
+    typeIntoFocus("430");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTemporaryDir dir;
+    setFileDialogHandler(
+        [&dir](const FileDialogRequest &) { return std::optional<QString>(dir.filePath("n.rk")); });
+    m_form->saveAction->trigger();
+    setFileDialogHandler({});
+    QVERIFY(!m_form->hasUnsavedChanges());
     // A pending edit is committed before the question.
     grid()->setCurrentCell(T::ColRx, 8);
     grid()->setFocus();

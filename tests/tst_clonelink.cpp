@@ -116,6 +116,8 @@ private slots:
         m_timeoutAnswer = QMessageBox::Cancel;
         setMessageHandler([this](const MessageRequest &request) {
             m_messages << request;
+            if (request.buttons.testFlag(QMessageBox::Discard))
+                return QMessageBox::Discard; // unsaved changes before New, Open or a read
             return request.buttons.testFlag(QMessageBox::Retry) ? m_timeoutAnswer : QMessageBox::Ok;
         });
     }

@@ -59,6 +59,10 @@ void TestFileAndLanguage::init()
     m_fileRequests.clear();
     m_nextFile.reset();
     setMessageHandler([this](const MessageRequest &request) {
+        // These tests change the editors behind the history's back; the
+        // question about unsaved changes before Open is answered, not counted.
+        if (request.buttons.testFlag(QMessageBox::Discard))
+            return QMessageBox::Discard;
         m_messages.append(request);
         return QMessageBox::Ok;
     });

@@ -57,6 +57,10 @@ void TestFileCommands::init()
     m_fileRequests.clear();
     m_nextFile.reset();
     setMessageHandler([this](const MessageRequest &request) {
+        // These tests change the editors behind the undo history's back; the
+        // question about unsaved changes is answered, not counted.
+        if (request.buttons.testFlag(QMessageBox::Discard))
+            return QMessageBox::Discard;
         m_messages.append(request);
         // Confirms New in either language.
         return request.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;

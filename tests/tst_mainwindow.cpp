@@ -111,7 +111,7 @@ void TestMainWindow::menus_data()
     row("P1", "编程（&P）", {}, true);
     row("N7", "从对讲机读取数据", QKeySequence("Ctrl+R"), true);
     row("N8", "向对讲机写入数据", QKeySequence("Ctrl+W"), true);
-    row("S1", "设置&（S）", {}, true);
+    row("S1", "设置（&S）", {}, true);
     row("N9", "通信端口（&C）", {}, true);
     row("N10", "语言文件（&L）", {}, false);
     row("H1", "帮助（&H）", {}, false);
@@ -142,8 +142,12 @@ void TestMainWindow::hiddenMenusStayHidden()
                           m_form->printAction, m_form->previewAction, m_form->recentFilesMenu->menuAction(),
                           m_form->exitSeparator, m_form->exitAction}));
     QVERIFY(m_form->fileSeparator->isSeparator() && m_form->exitSeparator->isSeparator());
-    QCOMPARE(m_form->editMenu->actions(),
-             QList<QAction *>({m_form->featuresAction, m_form->editSeparator, m_form->dtmfAction}));
+    // The undo and channel items follow the dialogs.
+    QCOMPARE(m_form->editMenu->actions().mid(0, 4),
+             QList<QAction *>({m_form->featuresAction, m_form->editSeparator, m_form->dtmfAction,
+                               m_form->editMenu->actions().at(3)}));
+    QVERIFY(m_form->editMenu->actions().at(3)->isSeparator());
+    QCOMPARE(m_form->editMenu->actions().at(4), m_form->undoAction);
     QVERIFY(m_form->editSeparator->isSeparator() && m_form->modelSeparator->isSeparator());
     QCOMPARE(m_form->menuBar()->actions(),
              QList<QAction *>({m_form->fileMenu->menuAction(), m_form->modelMenu->menuAction(),

@@ -112,6 +112,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &settingsLocation)
     qApp->installEventFilter(this);
 
     setUpWindow();
+    createEditingActions();
 
     serialPort = new SerialPort(this);
     serialPort->configureForClone();
@@ -283,6 +284,7 @@ QLabel *MainWindow::statusPanel(int index) const
 void MainWindow::notifyEditorsChanged()
 {
     emit editorsChanged();
+    recordEdit();
 }
 
 void MainWindow::createDialogs()
@@ -302,8 +304,10 @@ void MainWindow::createDialogs()
     m_chineseFeaturesDialog = new OptionalFeaturesForm(m_state.editors, Language::Chinese, this);
     m_dtmfDialog = new DtmfDialog(m_state.editors.dtmf, m_state.languageSource(), this);
     for (SettingsDialog *dialog : std::initializer_list<SettingsDialog *>{
-             m_englishFeaturesDialog, m_chineseFeaturesDialog, m_dtmfDialog})
+             m_englishFeaturesDialog, m_chineseFeaturesDialog, m_dtmfDialog}) {
         connect(this, &MainWindow::editorsChanged, dialog, &SettingsDialog::reload);
+        connect(dialog, &SettingsDialog::edited, &m_editingContext, [this] { recordEdit(); });
+    }
     m_printPreview = new PrintPreviewWindow(m_state.editors.channels, m_state.languageSource(), this, this);
     m_printPreview->setWindowFlag(Qt::Window);
     m_printPreview->setCommitEdits([this] { commitMainWindowEdit(); });
@@ -318,6 +322,7 @@ void MainWindow::createDialogs()
                             });
     m_clone->setCommitEdits([this] { commitPendingEdits(); });
     connect(m_clone, &CloneDriver::editorsChanged, this, &MainWindow::notifyEditorsChanged);
+    connect(m_clone, &CloneDriver::readDecoded, &m_editingContext, [this] { markEditorsSaved(); });
 }
 
 void MainWindow::showPortDialog()
@@ -401,6 +406,9 @@ bool MainWindow::filterKeyPress(QWidget *receiver, QKeyEvent *event)
     const QString text = event->text();
     if (text.isEmpty())
         return false;
+    // Shortcuts (Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+Z...) are commands, not typed characters.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
     switch (event->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -443,7 +451,8 @@ void MainWindow::startWrite()
 
 void MainWindow::startRead()
 {
-    if (m_clone != nullptr)
+    // The read replaces the editors: unsaved changes are offered for saving first.
+    if (m_clone != nullptr && confirmUnsavedChanges())
         m_clone->session().startRead();
 }
 
@@ -455,10 +464,16 @@ void MainWindow::showHelp() {}
 void MainWindow::newData()
 {
     commitPendingEdits();
+    recordEdit();
+    // With unsaved changes the question whether to save them (under the name
+    // saved last) takes the place of the plain confirmation.
+    const bool unsaved = hasUnsavedChanges();
+    const bool saveConfirmed = unsaved && confirmUnsavedChanges();
     resetFileNames();
     const Language language = m_state.language();
     const NewCommandTexts texts = newCommandTexts(language);
-    const bool confirmed = language == Language::English
+    const bool confirmed = unsaved ? saveConfirmed
+                           : language == Language::English
                                ? messageDialog(this, QMessageBox::Warning, texts.text,
                                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
                                : messageBox(this, QMessageBox::Warning, texts.caption, texts.text,
@@ -468,6 +483,7 @@ void MainWindow::newData()
     applyNewCommand(m_state.editors, language);
     setDocument(QString());
     notifyEditorsChanged();
+    markEditorsSaved();
 }
 
 void MainWindow::showOptionalFeatures()

@@ -7,6 +7,7 @@
 #include "app/recentfiles.h"
 #include "app/settingsstore.h"
 #include "editors/languageswitch.h"
+#include "editors/editorhistory.h"
 
 #include <QMainWindow>
 
@@ -151,6 +152,20 @@ public:
     /** Refreshes the status bar every 100 ms. */
     QTimer *m_statusTimer = nullptr;
 
+    // Edit menu: undo history and channel operations (also the grid's context menu).
+    QAction *undoAction = nullptr, *redoAction = nullptr, *cutChannelsAction = nullptr,
+            *copyChannelsAction = nullptr, *pasteChannelsAction = nullptr, *clearChannelsAction = nullptr,
+            *moveUpAction = nullptr, *moveDownAction = nullptr;
+
+    /** The undo history of the editors. */
+    const EditorHistory &history() const { return m_history; }
+    /** True when the editors differ from the state last saved, opened, read or created by New. */
+    bool hasUnsavedChanges() const;
+    /** Records the editors as they stand as one undo step when they changed since the last one. */
+    void recordEdit();
+    /** The note of the status bar that says what the table check changed (empty when none shows). */
+    QString editNote() const;
+
 signals:
     /** Emitted by notifyEditorsChanged(): views reload from the state. */
     void editorsChanged();
@@ -178,8 +193,28 @@ public slots:
     /** The status bar refresh. */
     void refreshStatusBar();
 
+    /** Takes the editors as they stand as the state with nothing to save (after a save, open, read or New). */
+    void markEditorsSaved();
+    /** Undoes the last change of the editors. */
+    void undoEdit();
+    /** Redoes the change undone last. */
+    void redoEdit();
+    /** Copies the selected channels to the clipboard as tab-separated text. */
+    void copyChannels();
+    /** Copies the selected channels, then clears them. */
+    void cutChannels();
+    /** Pastes channels from the clipboard at the cursor row. */
+    void pasteChannels();
+    /** Clears the selected channels. */
+    void clearChannels();
+    /** Exchanges the cursor's channel with the one above or below. */
+    void moveChannelUp();
+    void moveChannelDown();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -206,6 +241,21 @@ private:
     void rememberFolder(const QString &chosenFile);
     void reportPreferenceResult(const SettingsResult &result);
 
+    // Undo history, unsaved changes and channel operations (mainwindowediting.cpp).
+    void createEditingActions();
+    void applyEditingCaptions();
+    EditorSnapshot snapshot() const;
+    void restoreSnapshot(const EditorSnapshot &snapshot);
+    void updateEditingState();
+    void showEditNote(const QString &note);
+    void reportChannelError(const QString &message);
+    void moveChannel(int delta);
+    /** Asks whether to save unsaved changes; false when the user cancels (or saving failed). */
+    bool confirmUnsavedChanges();
+    /** Groups the records of one command into one undo step. */
+    void beginEditAction() { ++m_editActionDepth; }
+    void endEditAction();
+
     AppState m_state;
     SettingsStore m_settings;
     ChannelGrid *m_grid = nullptr;
@@ -230,6 +280,16 @@ private:
     QString m_documentFileName;
     RecentFiles m_recentFiles;
     bool m_preferenceProblemShown = false;
+
+    EditorHistory m_history;
+    int m_editActionDepth = 0;
+    bool m_restoringSnapshot = false;
+    QLabel *m_noteLabel = nullptr;
+    QTimer *m_noteTimer = nullptr;
+    // Receiver of the editing connections. Declared last, it goes first when
+    // the window is destroyed: editors and dialogs that commit while the
+    // base class deletes them no longer reach the history.
+    QObject m_editingContext;
 };
 
 } // namespace korvel::ui

@@ -169,24 +169,37 @@ void MainWindow::showFileError(const QString &message)
 void MainWindow::openFile()
 {
     commitFileCommandEdits();
+    if (!confirmUnsavedChanges())
+        return;
+    beginEditAction(); // the load, its conversion and the refresh are one undo step
+    bool loaded = false;
     const std::optional<QString> chosen =
         runFileDialog(this, {FileDialogRequest::Kind::Open, m_openFileName, m_lastFolder});
     if (chosen) {
         rememberFolder(*chosen);
-        loadFile(*chosen);
+        loaded = loadFile(*chosen);
     }
     // In every case, also after a cancel or a rejected file, the optional
     // features dialog of the current language gets its enable states right.
     refreshAfterOpen(m_state.editors, m_state.language());
     notifyEditorsChanged();
+    endEditAction();
+    if (loaded)
+        markEditorsSaved();
 }
 
 void MainWindow::openNamedFile(const QString &fileName)
 {
     commitFileCommandEdits();
-    loadFile(RecentFiles::normalised(fileName));
+    if (!confirmUnsavedChanges())
+        return;
+    beginEditAction(); // the load, its conversion and the refresh are one undo step
+    const bool loaded = loadFile(RecentFiles::normalised(fileName));
     refreshAfterOpen(m_state.editors, m_state.language());
     notifyEditorsChanged();
+    endEditAction();
+    if (loaded)
+        markEditorsSaved();
 }
 
 bool MainWindow::loadFile(const QString &fileName)
@@ -223,6 +236,7 @@ void MainWindow::saveFile()
     }
     setDocument(*chosen);
     rememberRecentFile(*chosen);
+    markEditorsSaved();
 }
 
 void MainWindow::exportChannels()
@@ -237,6 +251,8 @@ void MainWindow::exportChannels()
     const ChannelCsvExport result = saveChannelsCsv(m_state.editors.channels, *chosen, m_state.language());
     if (!result.ok)
         showFileError(result.message);
+    else
+        markEditorsSaved();
 }
 
 void MainWindow::importChannels()
@@ -255,8 +271,10 @@ void MainWindow::importChannels()
         showFileError(result.error);
         return;
     }
+    beginEditAction(); // the whole import is one undo step
     m_state.editors.channels = *result.table;
     notifyEditorsChanged();
+    endEditAction();
     if (result.notes.isEmpty())
         return;
     const captions::MessageTexts texts = captions::importNotesMessage(language);

@@ -40,8 +40,11 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
 void applyStartOptions(MainWindow &window, const StartOptions &options)
 {
-    if (options.language != window.state().language())
+    if (options.language != window.state().language()) {
         window.chooseLanguage(options.language);
+        // The start-up language is no edit of the user's: nothing to save yet.
+        window.markEditorsSaved();
+    }
     window.show();
     if (!options.fileName.isEmpty())
         window.openNamedFile(options.fileName);

@@ -23,7 +23,9 @@ void setChineseButtonTexts(QMessageBox &box)
         {QMessageBox::Cancel, "取消"},
         {QMessageBox::Yes, "是"},
         {QMessageBox::No, "否"},
-        {QMessageBox::Retry, "重试"}};
+        {QMessageBox::Retry, "重试"},
+        {QMessageBox::Save, "保存"},
+        {QMessageBox::Discard, "不保存"}};
     for (const auto &[which, text] : texts)
         if (QAbstractButton *button = box.button(which))
             button->setText(QString::fromUtf8(text));

@@ -6,10 +6,22 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 namespace korvel::ui {
 
 using T = ChannelTable;
+
+namespace {
+
+// What the editors accept, typed or pasted: the characters the keyboard
+// filter lets through (a blank for cells loaded as one blank), and the None
+// words in the tone lists. A pasted "146,52" is refused instead of emptying
+// the channel.
+const QRegularExpression kFrequencyText(QStringLiteral("[0-9. ]*"));
+const QRegularExpression kToneText(QStringLiteral("[0-9.DIN ]*|None|无"));
+
+} // namespace
 
 ChannelDelegate::ChannelDelegate(ChannelGrid *grid, std::function<Language()> language)
     : QStyledItemDelegate(grid), m_grid(grid), m_language(std::move(language))
@@ -35,6 +47,7 @@ QWidget *ChannelDelegate::createEditor(QWidget *parent, const QStyleOptionViewIt
         auto *edit = new QLineEdit(parent);
         edit->setAlignment(Qt::AlignCenter);
         edit->setFrame(false);
+        edit->setValidator(new QRegularExpressionValidator(kFrequencyText, edit));
         editor = edit;
     } else if (column == T::ColDecode || column == T::ColEncode) {
         auto *combo = new QComboBox(parent);
@@ -43,6 +56,7 @@ QWidget *ChannelDelegate::createEditor(QWidget *parent, const QStyleOptionViewIt
         combo->setCompleter(nullptr); // a typed 6 must stay 6, not complete to 67.0
         combo->setMaxVisibleItems(16);
         combo->addItems(vocab::toneList(language));
+        combo->setValidator(new QRegularExpressionValidator(kToneText, combo));
         combo->lineEdit()->setAlignment(Qt::AlignCenter);
         editor = combo;
     } else if (column >= T::ColPower && column <= T::ColPttId) {
@@ -57,12 +71,17 @@ QWidget *ChannelDelegate::createEditor(QWidget *parent, const QStyleOptionViewIt
 
 void ChannelDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    const QString text = index.data(Qt::EditRole).toString();
+    // An editor opened by a typed character starts empty: the character
+    // replaces the cell's text, as in a spreadsheet (F2 and a double click
+    // keep the text for editing).
+    const QString stored = index.data(Qt::EditRole).toString();
+    const QString text = m_grid->startsFreshText() ? QString() : stored;
     if (auto *list = qobject_cast<PickList *>(editor)) {
-        list->setShownText(text);
+        list->setShownText(stored);
     } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
         combo->setEditText(text);
+        combo->lineEdit()->selectAll();
     } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
         edit->setText(text);
     }

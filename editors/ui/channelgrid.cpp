@@ -2,10 +2,15 @@
 
 #include "common/ui/messagebox.h"
 #include "editors/channelcheck.h"
+#include "editors/channelclipboard.h"
 #include "editors/ui/channeldelegate.h"
 #include "editors/ui/channeltablemodel.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleHints>
 
 #include <algorithm>
 #include <array>
@@ -34,10 +39,20 @@ ChannelGrid::ChannelGrid(ChannelTable &table, QWidget *parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     for (int col = 0; col < ChannelTable::ColumnCount; ++col)
         setColumnWidth(col, ColumnWidths[col]);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several channels can be selected for the channel operations; typing
+    // still goes to the cell under the cursor.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
-                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // The view's own delayed edit on a click into the current cell would make
+    // a key typed during the delay search the column instead of editing the
+    // cell; the grid runs that delay itself (mouseReleaseEvent).
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    m_clickEdit.setSingleShot(true);
+    connect(&m_clickEdit, &QTimer::timeout, this, [this] {
+        if (m_clickedIndex.isValid() && m_clickedIndex == currentIndex() && state() != EditingState)
+            QTableView::edit(m_clickedIndex, EditKeyPressed, nullptr);
+    });
     setTabKeyNavigation(false);
     setWordWrap(false);
     setCurrentCell(ChannelTable::ColRx, 1);
@@ -70,6 +85,72 @@ void ChannelGrid::currentChanged(const QModelIndex &current, const QModelIndex &
     QTableView::currentChanged(current, previous);
 }
 
+bool ChannelGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (trigger != NoEditTriggers && trigger != CurrentChanged)
+        m_clickEdit.stop();
+    m_freshText = trigger == AnyKeyPressed;
+    const bool opened = QTableView::edit(index, trigger, event);
+    m_freshText = false;
+    return opened;
+}
+
+void ChannelGrid::keyboardSearch(const QString &)
+{
+    // Typed text belongs to the cell under the cursor: it never moves the cursor.
+}
+
+void ChannelGrid::keyPressEvent(QKeyEvent *event)
+{
+    m_clickEdit.stop();
+    QTableView::keyPressEvent(event);
+}
+
+void ChannelGrid::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    m_pressOnCurrent = event->button() == Qt::LeftButton && index.isValid() && index == currentIndex() &&
+                       event->modifiers() == Qt::NoModifier && state() != EditingState;
+    m_clickEdit.stop();
+    QTableView::mousePressEvent(event);
+}
+
+void ChannelGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    QTableView::mouseReleaseEvent(event);
+    if (m_pressOnCurrent && index == currentIndex() && !ChannelTableModel::isFixed(index)) {
+        m_clickedIndex = index;
+        m_clickEdit.start(QApplication::styleHints()->mouseDoubleClickInterval());
+    }
+    m_pressOnCurrent = false;
+}
+
+void ChannelGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_clickEdit.stop();
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void ChannelGrid::commitOpenEditor()
+{
+    // The editor commits when it loses the focus to the grid.
+    if (state() == EditingState)
+        setFocus(Qt::OtherFocusReason);
+}
+
+QList<int> ChannelGrid::selectedChannelRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedIndexes())
+        if (index.row() >= 1 && !rows.contains(index.row()))
+            rows << index.row();
+    if (rows.isEmpty())
+        rows << Row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 void ChannelGrid::reload()
 {
     m_model->reload();
@@ -84,10 +165,13 @@ void ChannelGrid::setLanguageSource(std::function<Language()> language)
 void ChannelGrid::commitCellText(int col, int row, const QString &text)
 {
     ChannelTable &table = m_model->table();
+    const bool hadChannel = !isBlank(table.cell(ChannelTable::ColRx, row));
     table.setCell(col, row, text);
     const Language language = m_language();
     const std::optional<QString> error = CheckChannelRow(table, col, row, language);
     m_model->reloadRow(row);
+    emit cellCommitted(col, row,
+                       error ? QString() : describeCommit(table, col, row, text, hadChannel, language));
     if (!error)
         return;
     // Reported once the commit is over: a modal box inside it would pull the

@@ -6,6 +6,7 @@
 #include "editors/editorstate.h"
 
 #include <QTableView>
+#include <QTimer>
 
 #include <functional>
 
@@ -39,12 +40,36 @@ public:
     /** A cell editor hands its text back: the cell takes it, then CheckChannelRow runs, changed or not. */
     void commitCellText(int col, int row, const QString &text);
 
+    /** True while an editor opens for a typed character: it starts with an empty text, as in a spreadsheet.
+     */
+    bool startsFreshText() const { return m_freshText; }
+    /** Commits an open cell editor (the table check runs) and keeps the focus on the grid. */
+    void commitOpenEditor();
+    /** Channel rows (1-16) of the selection and the cursor, in order. */
+    QList<int> selectedChannelRows() const;
+
+signals:
+    /** A cell edit was committed and checked; `note` says what the check changed (empty when nothing). */
+    void cellCommitted(int col, int row, const QString &note);
+
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void keyboardSearch(const QString &search) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     ChannelTableModel *m_model;
     std::function<Language()> m_language;
+    bool m_freshText = false;
+    // A click on the cell that already has the cursor opens its editor after
+    // the double-click interval; a typed key or a double click ends the wait.
+    QTimer m_clickEdit;
+    QPersistentModelIndex m_clickedIndex;
+    bool m_pressOnCurrent = false;
 };
 
 } // namespace korvel::ui

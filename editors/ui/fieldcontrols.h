@@ -6,6 +6,8 @@
 #include "editors/settingfields.h"
 #include "editors/ui/picklist.h"
 
+#include "editors/ui/bytelengthvalidator.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -73,6 +75,8 @@ protected:
         if (f.chars != fields::Chars::Any)
             edit->setValidator(
                 new QRegularExpressionValidator(QRegularExpression(fields::charsPattern(f.chars)), edit));
+        else // free text: the radio holds maxLength bytes, and a Chinese character takes two
+            edit->setValidator(new ByteLengthValidator(f.maxLength, edit));
         QObject::connect(edit, &QLineEdit::textEdited, parent,
                          [&data, f](const QString &text) { data.*f.text = text; });
         return edit;

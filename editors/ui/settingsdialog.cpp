@@ -1,9 +1,13 @@
 #include "editors/ui/settingsdialog.h"
 
 #include "editors/ui/keypreview.h"
+#include "editors/ui/picklist.h"
 #include "editors/ui/toolwindow.h"
 
+#include <QAbstractButton>
 #include <QFocusEvent>
+#include <QLineEdit>
+#include <QTableWidget>
 
 namespace korvel::ui {
 
@@ -12,6 +16,18 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QWidget(parent) {}
 void SettingsDialog::finishWindow()
 {
     makeToolWindow(this);
+    // One notice per user change, after the dialog has stored it: each
+    // control's own handler was connected first and runs first. A text
+    // edit counts once it is finished, not per key.
+    for (PickList *list : findChildren<PickList *>())
+        connect(list, &PickList::picked, this, &SettingsDialog::edited);
+    for (QAbstractButton *button : findChildren<QAbstractButton *>())
+        connect(button, &QAbstractButton::clicked, this, &SettingsDialog::edited);
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        if (!qobject_cast<PickList *>(edit->parentWidget()))
+            connect(edit, &QLineEdit::editingFinished, this, &SettingsDialog::edited);
+    for (QTableWidget *table : findChildren<QTableWidget *>())
+        connect(table, &QTableWidget::itemChanged, this, &SettingsDialog::edited);
 }
 
 void SettingsDialog::showDialog()

@@ -21,6 +21,10 @@ public:
     /** Shows the bound values again after they were changed elsewhere (read, Open, language switch, New). */
     virtual void reload() = 0;
 
+signals:
+    /** The user changed a value: a list pick, a check box or button click, a finished text or cell edit. */
+    void edited();
+
 protected:
     /** Turns the dialog into its tool window; call once its layout exists. */
     void finishWindow();
