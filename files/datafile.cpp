@@ -4,10 +4,10 @@
 #include "editors/optionalfeatures.h"
 #include "files/delimitedrow.h"
 #include "files/gbk.h"
+#include "files/outputfile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <array>
 
@@ -155,16 +155,8 @@ SaveResult SaveDataFile(const AppState &state, const QString &fileName)
                 .arg(quoted(fileName), why);
         return result;
     };
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
-    if (file.write(result.bytes) != result.bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return failed(why);
-    }
-    if (!file.commit())
-        return failed(file.errorString());
+    if (const OutputResult written = writeOutputFile(fileName, result.bytes, language); !written)
+        return failed(written.error);
     return result;
 }
 
