@@ -36,8 +36,10 @@ fi
 cmake --build build-asan --parallel "$(nproc)"
 
 # Exported, so that every program a test starts runs under the same rules.
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0:print_summary=1"
+# A report exits with 66: the default, 1, is also korvel-cli's exit status for
+# a refused command, and a test that expects that refusal would not notice.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:exitcode=66:print_summary=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=66"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build-asan --output-on-failure --no-tests=error --timeout 600 "$@"
