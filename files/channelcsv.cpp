@@ -3,11 +3,11 @@
 #include "editors/channelcheck.h"
 #include "editors/vocabulary.h"
 #include "files/csvrecords.h"
+#include "files/outputfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <array>
@@ -244,16 +244,8 @@ ChannelCsvExport saveChannelsCsv(const ChannelTable &table, const QString &fileN
                 .arg(QDir::toNativeSeparators(fileName), why);
         return result;
     };
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
-    if (file.write(result.bytes) != result.bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return failed(why);
-    }
-    if (!file.commit())
-        return failed(file.errorString());
+    if (const OutputResult written = writeOutputFile(fileName, result.bytes, language); !written)
+        return failed(written.error);
     return result;
 }
 

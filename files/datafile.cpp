@@ -5,10 +5,10 @@
 #include "editors/settingfields.h"
 #include "files/delimitedrow.h"
 #include "files/gbk.h"
+#include "files/outputfile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <span>
 
@@ -164,16 +164,8 @@ SaveResult SaveDataFile(const EditorState &editors, Language language, const QSt
                 .arg(quoted(fileName), why);
         return result;
     };
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
-    if (file.write(result.bytes) != result.bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return failed(why);
-    }
-    if (!file.commit())
-        return failed(file.errorString());
+    if (const OutputResult written = writeOutputFile(fileName, result.bytes, language); !written)
+        return failed(written.error);
     return result;
 }
 

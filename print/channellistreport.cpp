@@ -1,12 +1,21 @@
 #include "print/channellistreport.h"
 
+#include "files/outputfile.h"
+
+#include <QBuffer>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
 namespace korvel {
+
+namespace {
+// The resolution a high-resolution printer draws a PDF at.
+constexpr int PdfResolution = 1200;
+} // namespace
 
 void selectPrintRows(PrintFeed &feed, const ChannelTable &table)
 {
@@ -99,20 +108,63 @@ ReportContent ChannelListReport::run()
 ReportResult ChannelListReport::print(QPrinter *printer)
 {
     ReportResult result;
-    const ReportContent content = run();
-    QPainter painter;
-    if (!printer || !painter.begin(printer)) {
-        result.message = printer && !printer->outputFileName().isEmpty()
-                             ? QStringLiteral("Cannot write %1").arg(printer->outputFileName())
-                             : QStringLiteral("The printer could not be opened");
+    if (!printer) {
+        result.message = QStringLiteral("The printer could not be opened");
         return result;
     }
-    const QRectF area(QPointF(0, 0), printer->pageLayout().paintRectPixels(printer->resolution()).size());
+    result = paint(printer, printer->resolution());
+    if (!result.ok && result.message.isEmpty())
+        result.message = !printer->outputFileName().isEmpty()
+                             ? QStringLiteral("Cannot write %1").arg(printer->outputFileName())
+                             : QStringLiteral("The printer could not be opened");
+    return result;
+}
+
+ReportResult ChannelListReport::printPdf(const QString &path)
+{
+    const Language language = m_language();
+    auto failed = [&](const QString &why) {
+        ReportResult result;
+        result.message = outputFailureMessage(path, why, language);
+        return result;
+    };
+    // Refused before anything is drawn: a folder or a device never becomes a PDF.
+    if (const std::optional<QString> refusal = refuseOutputTarget(path, language))
+        return failed(*refusal);
+
+    // The whole document is drawn into memory first; the target is only
+    // replaced by the checked writer once the PDF is complete.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ReportResult result;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(pageLayout());
+        writer.setResolution(PdfResolution);
+        writer.setCreator(QStringLiteral("Korvel CPS"));
+        result = paint(&writer, writer.resolution());
+    }
+    if (!result.ok)
+        return failed(language == Language::English ? QStringLiteral("the report could not be drawn.")
+                                                    : QStringLiteral("无法生成报表。"));
+    if (const OutputResult written = writeOutputFile(path, buffer.data(), language); !written)
+        return failed(written.error);
+    return result;
+}
+
+ReportResult ChannelListReport::paint(QPagedPaintDevice *device, int resolution)
+{
+    ReportResult result;
+    const ReportContent content = run();
+    QPainter painter;
+    if (!painter.begin(device))
+        return result;
+    const QRectF area(QPointF(0, 0), device->pageLayout().paintRectPixels(resolution).size());
     const int pages =
         int(layout::pageStarts(int(content.rows.size()), layout::unitsOf(painter, area.height())).size());
     for (int page = 1; page <= pages; ++page) {
         if (page > 1)
-            printer->newPage();
+            device->newPage();
         layout::paintPage(painter, area, content, page);
     }
     if (!painter.end()) {
@@ -124,10 +176,15 @@ ReportResult ChannelListReport::print(QPrinter *printer)
     return result;
 }
 
+QPageLayout ChannelListReport::pageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                       QPageLayout::Millimeter);
+}
+
 void ChannelListReport::preparePrinter(QPrinter *printer)
 {
-    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    printer->setPageLayout(pageLayout());
     printer->setFullPage(false);
 }
 
@@ -135,13 +192,7 @@ ReportResult printChannelListPdf(const ChannelTable &table, Language language, c
 {
     ChannelListReport report(table, [language] { return language; });
     report.selectRows();
-
-    QPrinter printer(QPrinter::HighResolution);
-    ChannelListReport::preparePrinter(&printer);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setCreator(QStringLiteral("Korvel CPS"));
-    return report.print(&printer);
+    return report.printPdf(path);
 }
 
 } // namespace korvel

@@ -6,10 +6,12 @@
 #include "editors/editorstate.h"
 #include "print/reportlayout.h"
 
+#include <QPageLayout>
 #include <QString>
 
 #include <array>
 
+class QPagedPaintDevice;
 class QPrinter;
 
 namespace korvel {
@@ -64,18 +66,26 @@ public:
     ReportContent run();
     /** Runs the report onto a printer (or the preview's printer), one page after another. */
     ReportResult print(QPrinter *printer);
+    /** Renders the report as a PDF in memory, then writes it to `path` through the checked writer; a
+     * failure leaves an existing file as it was. */
+    ReportResult printPdf(const QString &path);
 
     /** A4 portrait with 10 mm margins on every side. */
+    static QPageLayout pageLayout();
+    /** Gives a printer the report's page layout. */
     static void preparePrinter(QPrinter *printer);
 
 private:
+    ReportResult paint(QPagedPaintDevice *device, int resolution);
+
     const ChannelTable &m_table;
     LanguageSource m_language;
     PrintFeed m_feed;
     ReportFields m_fields;
 };
 
-/** Prints the channel list of a table in a language to a PDF file (needs a QGuiApplication). */
+/** Prints the channel list of a table in a language to a PDF file (needs a QGuiApplication); see printPdf.
+ */
 ReportResult printChannelListPdf(const ChannelTable &table, Language language, const QString &path);
 
 } // namespace korvel

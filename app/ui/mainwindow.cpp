@@ -127,6 +127,12 @@ MainWindow::MainWindow(QWidget *parent, const QString &settingsLocation)
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
+    // The grid and its cell editors work on m_state. An editor still open
+    // commits its text when it loses the focus on the way out; left to the
+    // base class, that happens after the members are gone. Deleting the grid
+    // here lets the last commit land while the state still exists.
+    delete m_grid;
+    m_grid = nullptr;
 }
 
 void MainWindow::setUpWindow()

@@ -303,15 +303,16 @@ void PrintPreviewWindow::printReport()
     // file, which quietly prints nothing: offer a PDF file instead.
     const bool needsFile =
         m_printer->outputFormat() == QPrinter::PdfFormat && m_printer->outputFileName().isEmpty();
+    ReportResult result;
     if (needsFile) {
         const QString path = m_pdfFileChooser ? m_pdfFileChooser(dialogParent()) : QString();
         if (path.isEmpty())
             return;
-        m_printer->setOutputFileName(path);
+        // Drawn in memory and written through the checked writer, never straight onto the file.
+        result = m_report.printPdf(path);
+    } else {
+        result = m_report.print(m_printer.get());
     }
-    const ReportResult result = m_report.print(m_printer.get());
-    if (needsFile)
-        m_printer->setOutputFileName(QString());
     if (result.ok)
         return;
     QWidget *parent = dialogParent();

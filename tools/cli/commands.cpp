@@ -5,13 +5,13 @@
 #include "editors/languageswitch.h"
 #include "files/channelcsv.h"
 #include "files/datafile.h"
+#include "files/outputfile.h"
 #include "image/transfer.h"
 #include "link/portlist.h"
 #include "print/channellistreport.h"
 #include "terminalhost.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -99,12 +99,11 @@ std::optional<ReadImage> loadImage(const QString &path)
     return ReadImage::fromByteArray(bytes);
 }
 
-/** Replaces a file only once the new contents are completely written. */
-bool saveBytes(const QString &path, const QByteArray &bytes)
+/** Replaces a file through the checked writer; a failure leaves an existing file as it was. */
+bool saveBytes(const QString &path, const QByteArray &bytes, Language language)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        fail(path, file.errorString());
+    if (const OutputResult written = writeOutputFile(path, bytes, language); !written) {
+        fail(path, outputFailureMessage(path, written.error, language));
         return false;
     }
     return true;
@@ -134,6 +133,16 @@ QStringList failureLines(const QList<TransferFailure> &failures, Language langua
 int runRead(const ParsedCommand &parsed)
 {
     AppState state = freshState(languageOption(parsed));
+    // A target that can never take the files is refused before the radio is read.
+    QStringList outputs{parsed.value(OutputOption)};
+    if (parsed.has(QStringLiteral("image")))
+        outputs << parsed.value(QStringLiteral("image"));
+    for (const QString &output : outputs) {
+        if (const std::optional<QString> refusal = refuseOutputTarget(output, state.language())) {
+            fail(output, outputFailureMessage(output, *refusal, state.language()));
+            return ExitFailed;
+        }
+    }
     state.PortName = parsed.positionals.at(0);
     SerialPort comm;
     TerminalHost host({state.editors, state.PortName, state.languageSource()}, comm);
@@ -142,7 +151,8 @@ int runRead(const ParsedCommand &parsed)
     // The raw bytes first: they are the backup if the data file cannot be written.
     bool ok = true;
     if (parsed.has(QStringLiteral("image")))
-        ok = saveBytes(parsed.value(QStringLiteral("image")), host.readImage().toByteArray());
+        ok = saveBytes(parsed.value(QStringLiteral("image")), host.readImage().toByteArray(),
+                       state.language());
     ok = saveDataFile(state, parsed.value(OutputOption)) && ok;
     return ok ? ExitDone : ExitFailed;
 }
@@ -214,7 +224,10 @@ int runEncode(const ParsedCommand &parsed)
     }
     const int modelCode =
         parsed.has(QStringLiteral("model")) ? parsed.value(QStringLiteral("model")).toInt() : 0;
-    WriteImage written; // as after start-up
+    // Seeded from the base as a write seeds it from the radio it read: bytes
+    // the encode leaves alone (the model block for model 0, an identity the
+    // write does not know) keep the base's values instead of becoming zeros.
+    WriteImage written = WriteImage::sentFrom(base);
     const Language language = state->language();
     const QList<TransferFailure> failures = encodeImage(state->editors, base, modelCode, written, language);
     if (!failures.isEmpty()) {
@@ -223,7 +236,8 @@ int runEncode(const ParsedCommand &parsed)
             printError(QStringLiteral("  ") + line);
         return ExitFailed;
     }
-    return saveBytes(parsed.value(OutputOption), imageAfterWrite(base, written)) ? ExitDone : ExitFailed;
+    return saveBytes(parsed.value(OutputOption), imageAfterWrite(base, written), language) ? ExitDone
+                                                                                           : ExitFailed;
 }
 
 int runCheck(const ParsedCommand &parsed)
