@@ -6,6 +6,7 @@
 #include "files/delimitedrow.h"
 #include "files/gbk.h"
 #include "files/outputfile.h"
+#include "image/memoryimage.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,31 +124,55 @@ SaveResult encodeDataFile(const EditorState &editors, Language language)
 {
     SaveResult result;
     const QStringList lines = dataFileLines(editors, language);
+    // A grid line's first cell that matches, to name the control.
+    const auto cellWhere = [&](int line, auto matches) {
+        for (int column = 0; column < ChannelTable::ColumnCount; ++column)
+            if (matches(editors.channels.cell(column, line - FirstRowLine)))
+                return column;
+        return 0;
+    };
+    const auto isGridLine = [](int line) { return line >= FirstRowLine && line < FirstFeatureLine; };
+    QStringList placeholderControls;
     QByteArray bytes;
     for (int line = 0; line < lines.size(); ++line) {
-        std::optional<QByteArray> encoded = encodeText(lines.at(line));
+        // Bytes that only the radio can hold (kept in the editors as read) get a placeholder.
+        const QString text = withPlaceholders(lines.at(line));
+        std::optional<QByteArray> encoded = encodeText(text);
         if (!encoded) {
             // Name the control (for a grid row, the first cell that fails).
-            QString text = lines.at(line);
+            QString shown = text;
             int column = 0;
-            if (line >= FirstRowLine && line < FirstFeatureLine) {
-                for (column = 0; column < ChannelTable::ColumnCount; ++column) {
-                    text = editors.channels.cell(column, line - FirstRowLine);
-                    if (!encodeText(text))
-                        break;
-                }
+            if (isGridLine(line)) {
+                column =
+                    cellWhere(line, [](const QString &cell) { return !encodeText(withPlaceholders(cell)); });
+                shown = editors.channels.cell(column, line - FirstRowLine);
             }
             result.message = tr2(language, "%1中的文字“%2”含有数据文件无法保存的字符。文件未保存。",
                                  "The text \"%2\" of %1 holds characters that a data file cannot store. "
                                  "The file was not saved.")
-                                 .arg(controlName(line, column, language), text);
+                                 .arg(controlName(line, column, language), quotableText(shown));
             return result;
+        }
+        if (text != lines.at(line)) {
+            const int column =
+                isGridLine(line)
+                    ? cellWhere(line, [](const QString &cell) { return cell != withPlaceholders(cell); })
+                    : 0;
+            placeholderControls << controlName(line, column, language);
         }
         bytes += *encoded;
         bytes += "\r\n";
     }
     result.ok = true;
     result.bytes = bytes;
+    if (!placeholderControls.isEmpty())
+        result.warning =
+            tr2(language,
+                "%1：数据文件无法保存的字节（换行符或不是 GBK 字符的字节）已保存为“?”。"
+                "编辑器中仍保留电台原有的字节。",
+                "%1: bytes that a data file cannot store (line breaks or bytes that are no GBK character) "
+                "were saved as \"?\". The editors keep the bytes as the radio had them.")
+                .arg(placeholderControls.join(tr2(language, "、", ", ")));
     return result;
 }
 

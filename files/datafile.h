@@ -30,9 +30,11 @@ struct SaveResult
     bool ok = false;
     QString message;
     QByteArray bytes; // the encoded file (encodeDataFile)
+    /** Set when the file was written with a placeholder for bytes it cannot hold: names their controls. */
+    QString warning;
 };
 /** The file's bytes: GBK, CR LF after every line; refuses texts a data file cannot hold, naming their
- * control. */
+ * control. Bytes kept as the radio had them (stand-ins) are written as "?" and named in `warning`. */
 SaveResult encodeDataFile(const EditorState &editors, Language language);
 /** Writes the editors, as shown in `language`, to `fileName` through a temporary file; a failure leaves an
  * existing file as it was. */

@@ -41,11 +41,17 @@ public:
     QByteArray toByteArray() const;
     /** An image from up to 1024 bytes; the rest stays zero. */
     static ReadImage fromByteArray(QByteArrayView data);
+    /**
+     * Whether bytes were stored (a read session or an image file) rather than
+     * the image still holding its start-up zeros, which say nothing about a radio.
+     */
+    bool holdsRadioBytes() const { return m_stored; }
 
     bool operator==(const ReadImage &other) const = default;
 
 private:
     std::array<std::uint8_t, Size> m_bytes{};
+    bool m_stored = false;
 };
 
 /** What the next write session sends, packed as its blocks go out. */
@@ -84,7 +90,31 @@ private:
     std::array<std::uint8_t, Size> m_bytes{};
 };
 
-/** The text of a field, in the radio's 8-bit character set, up to its capacity and before its end mark. */
+// Text fields hold GBK bytes. A byte that is no character of its own there
+// (a line break, a byte outside GBK, half of an undefined pair) is kept in the
+// text as a stand-in character, U+F700 plus the byte, so that the editors hold
+// it as the radio had it and a write sends it back unchanged. The stand-ins
+// lie in the private use area, which no GBK text decodes to; a data file
+// cannot hold them and stores a placeholder instead.
+
+/** First of the 256 stand-in characters: RawByteBase + byte stands for that byte. */
+inline constexpr char16_t RawByteBase = 0xF700;
+/** What a data file or a message shows for a byte it cannot hold. */
+inline constexpr char16_t RawBytePlaceholder = u'?';
+
+/** Whether a character stands for a raw byte of a text field (only bytes that are no character of their own).
+ */
+bool isRawByte(QChar c);
+/** The text with the placeholder in place of every stand-in character. */
+QString withPlaceholders(const QString &text);
+/** A text for quoting in a message: control characters and stand-ins written as \xNN, nothing cut. */
+QString quotableText(const QString &text);
+
+/**
+ * The text of a field, up to its capacity and before its end mark: the first
+ * 0xFF or 0x00 (an erased radio holds either), or for autodial memories also
+ * the first space. Bytes that are no GBK character come back as stand-ins.
+ */
 QString readText(const ReadImage &image, const layout::TextField &field);
 
 /**
@@ -95,7 +125,17 @@ QString readText(const ReadImage &image, const layout::TextField &field);
  */
 ConversionError writeText(WriteImage &image, const layout::TextField &field, const QString &text);
 
-/** The bytes a text takes in the radio's 8-bit character set (GBK), or why it has none. */
+/**
+ * writeText, keeping what the radio had after an unchanged text: when
+ * `readImage` holds a radio's bytes, its field reads as `text` and the text
+ * ended at a 0x00 byte there, the field's bytes from that 0x00 on are sent
+ * back as read instead of the usual padding.
+ */
+ConversionError writeText(WriteImage &image, const layout::TextField &field, const QString &text,
+                          const ReadImage &readImage);
+
+/** The bytes a text takes in the radio's 8-bit character set (GBK, stand-ins as their bytes), or why it has
+ * none. */
 Converted<QByteArray> textBytes(const QString &text);
 
 } // namespace korvel

@@ -255,7 +255,7 @@ public:
     template <typename Dialog, typename Id>
     void text(const Dialog &dialog, Id setting, const QString &text)
     {
-        const ConversionError error = writeText(m_image, textField(setting), text);
+        const ConversionError error = writeText(m_image, textField(setting), text, m_read);
         if (error != ConversionError::None)
             m_failures.append(
                 {editorOf(dialog), 0, 0, QString::fromLatin1(fields::field(setting).control), text, error});
@@ -271,8 +271,8 @@ public:
     {
         for (int memory = 1; memory <= layout::AutodialCount; ++memory) {
             const QString digits = dtmf.autodial(memory);
-            const ConversionError error =
-                writeText(m_image, layout::autodialField(memory), isBlank(digits) ? QString() : digits);
+            const ConversionError error = writeText(m_image, layout::autodialField(memory),
+                                                    isBlank(digits) ? QString() : digits, m_read);
             if (error != ConversionError::None)
                 m_failures.append(
                     {TransferFailure::Editor::Dtmf, memory, 1, QStringLiteral("sg2"), digits, error});
@@ -504,8 +504,10 @@ QString describeFailure(const TransferFailure &failure, Language language)
                          : QStringLiteral("含有电台无法保存的字符");
         break;
     }
-    return english ? QStringLiteral("%1: \"%2\" %3").arg(place, failure.text, reason)
-                   : QStringLiteral("%1：“%2”%3").arg(place, failure.text, reason);
+    // Control characters and raw bytes are escaped: a NUL would cut the message short.
+    const QString text = quotableText(failure.text);
+    return english ? QStringLiteral("%1: \"%2\" %3").arg(place, text, reason)
+                   : QStringLiteral("%1：“%2”%3").arg(place, text, reason);
 }
 
 } // namespace korvel

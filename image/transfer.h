@@ -53,8 +53,9 @@ void decodeImage(const ReadImage &image, EditorState &editors, Language language
  * Builds the write image from the editors. Carried bytes come from readImage;
  * modelCode 1 or 2 writes its model block, 0 leaves the block as it was.
  * Bytes whose control shows a text outside its list keep their previous
- * value. Returns every text that did not convert (empty on success); the
- * bytes of such a field keep their previous value and the image must not be sent.
+ * value. A text field whose text is as readImage holds it, ended there by
+ * 0x00, gets the read image's bytes after the text (writeText). Returns every text that did not convert
+ * (empty on success); the bytes of such a field keep their previous value and the image must not be sent.
  */
 QList<TransferFailure> encodeImage(const EditorState &editors, const ReadImage &readImage, int modelCode,
                                    WriteImage &writeImage, Language language);

@@ -110,6 +110,8 @@ private slots:
     void decodeThenEncodeGivesBackWrittenBytes_data();
     void decodeThenEncodeGivesBackWrittenBytes();
     void encodeWithoutBaseCarriesZeros();
+    void decodeOfOddTextBytesWarnsAndSaves_data();
+    void decodeOfOddTextBytesWarnsAndSaves();
     void wrongFileMarkExitsOneNamingTheFile_data();
     void wrongFileMarkExitsOneNamingTheFile();
     void checkListsEveryFailureWithItsPlace();
@@ -308,6 +310,49 @@ void TestCli::encodeWithoutBaseCarriesZeros()
     for (int address = layout::CarriedFirst; address <= layout::CarriedLast; ++address)
         expected[address] = 0;
     QCOMPARE(readFile(path("out.bin")), expected);
+}
+
+void TestCli::decodeOfOddTextBytesWarnsAndSaves_data()
+{
+    QTest::addColumn<int>("fill");
+    QTest::addColumn<QByteArray>("message"); // embedded message line 1 as the radio holds it
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("warning"); // empty: none
+    QTest::addColumn<QByteArray>("line"); // data file line 40
+    // clang-format off
+    QTest::newRow("erased to zeros, zh") << 0x00 << QByteArray()                     << "zh" << "" << QByteArray();
+    QTest::newRow("erased to zeros, en") << 0x00 << QByteArray()                     << "en" << "" << QByteArray();
+    QTest::newRow("erased to 0xFF, zh")  << 0xFF << QByteArray()                     << "zh" << "" << QByteArray();
+    QTest::newRow("NUL in the message")  << 0xFF << QByteArray("123\0abc", 7)        << "en" << "" << QByteArray("123");
+    QTest::newRow("line break, zh")      << 0x00 << QByteArray("Hi\r\nyou")          << "zh" << "嵌入信息" << QByteArray("Hi??you");
+    QTest::newRow("byte outside GBK, en") << 0xFF << QByteArray("A\x81 B")            << "en" << "Embedded Message" << QByteArray("A? B");
+    // clang-format on
+}
+
+void TestCli::decodeOfOddTextBytesWarnsAndSaves()
+{
+    QFETCH(int, fill);
+    QFETCH(QByteArray, message);
+    QFETCH(QString, lang);
+    QFETCH(QString, warning);
+    QFETCH(QByteArray, line);
+    QByteArray image(ReadImage::Size, char(fill));
+    image.replace(layout::MessageLine1, message.size(), message);
+    const QString imagePath = path("odd.bin");
+    QVERIFY(writeFile(imagePath, image));
+    const QString rk = path("odd.rk");
+    const CliRun run = runCli({"decode", imagePath, "-o", rk, "--lang", lang});
+    QCOMPARE(run.exitCode, 0);
+    if (warning.isEmpty()) {
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+    } else {
+        QVERIFY2(run.errText().contains(warning), run.err.constData());
+        QVERIFY2(run.errText().contains(rk), run.err.constData());
+        QCOMPARE(run.err.count('\n'), 1);
+    }
+    const QList<QByteArray> lines = readFile(rk).split('\n');
+    QCOMPARE(lines.size(), 65);
+    QCOMPARE(lines.at(40), line + '\r');
 }
 
 void TestCli::wrongFileMarkExitsOneNamingTheFile_data()

@@ -6,6 +6,7 @@
 #include "files/datafile.h"
 #include "files/delimitedrow.h"
 #include "files/gbk.h"
+#include "image/memoryimage.h"
 
 #include <QTemporaryDir>
 
@@ -96,6 +97,9 @@ private slots:
     void rejections();
     void unencodableTextRefused_data();
     void unencodableTextRefused();
+    void refusalQuotesControlCharacters();
+    void radioBytesSavedAsPlaceholdersWithOneWarning_data();
+    void radioBytesSavedAsPlaceholdersWithOneWarning();
     void failedSaveSaysWhy();
     void refreshAfterOpenSetsEnableStates();
 };
@@ -430,6 +434,70 @@ void TestDataFile::unencodableTextRefused()
     QVERIFY(!result.ok);
     QVERIFY2(result.message.contains(named), qPrintable(result.message));
     QCOMPARE(readAll(path), QByteArray("the previous file"));
+}
+
+void TestDataFile::refusalQuotesControlCharacters()
+{
+    // A NUL typed or pasted into an editor: the message quotes the whole text, escaped.
+    AppState state = knownChineseState();
+    state.editors.chineseFeatures.messageLine1 = QStringLiteral("12") + QChar(0) + QStringLiteral("34\r");
+    const SaveResult result = encodeDataFile(state.editors, Language::Chinese);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.message.contains(QStringLiteral("“12\\x0034\\x0d”")), qPrintable(result.message));
+    QVERIFY(!result.message.contains(QChar(0)));
+}
+
+namespace {
+QString standIn(int byte)
+{
+    return QString(QChar(char16_t(RawByteBase + byte)));
+}
+} // namespace
+
+void TestDataFile::radioBytesSavedAsPlaceholdersWithOneWarning_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QStringList>("named");
+    QTest::newRow("Chinese") << false << QStringList{"“嵌入信息 1”", "“ID码”", "自动拨号存储器 3"};
+    QTest::newRow("English") << true
+                             << QStringList{"\"Embedded Message 1\"", "\"ID Code\"", "Autodial Memory 3"};
+}
+
+void TestDataFile::radioBytesSavedAsPlaceholdersWithOneWarning()
+{
+    QFETCH(bool, english);
+    QFETCH(QStringList, named);
+    AppState state = knownChineseState();
+    if (english) {
+        state.EnglishMode = -1;
+        ConvertToEnglish(state.editors, captions::ConversionVariant::LanguageDialog);
+    }
+    // Bytes a read kept in the editors as the radio had them: a line break, a byte outside GBK.
+    OptionalFeatures &features = state.editors.features(state.language());
+    features.messageLine1 = "A" + standIn(0x0d) + standIn(0x0a) + "B";
+    state.editors.dtmf.idCode = "12" + standIn(0x81);
+    state.editors.dtmf.setAutodial(3, "1" + standIn(0x0a));
+    const EditorState before = state.editors;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("radio.rk");
+    const SaveResult result = SaveDataFile(state.editors, state.language(), path);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    for (const QString &name : named)
+        QVERIFY2(result.warning.contains(name), qPrintable(result.warning));
+    QVERIFY2(result.warning.contains("\"?\"") || result.warning.contains("“?”"), qPrintable(result.warning));
+    QVERIFY(state.editors == before);
+
+    const QList<QByteArray> lines = readAll(path).split('\n');
+    QCOMPARE(lines.size(), DataFileLineCount + 1);
+    QCOMPARE(lines.at(40), QByteArray("A??B\r"));
+    QCOMPARE(lines.at(52), QByteArray("12?\r"));
+    QCOMPARE(lines.at(58), QByteArray("1?\r"));
+    QCOMPARE(lines.at(41),
+             (features.messageLine2.isEmpty() ? QByteArray() : *encodeGbk(features.messageLine2)) + '\r');
+
+    // Editors without such bytes save without a warning.
+    QVERIFY(encodeDataFile(knownChineseState().editors, Language::Chinese).warning.isEmpty());
 }
 
 void TestDataFile::failedSaveSaysWhy()

@@ -5,6 +5,7 @@
 #include "common/ui/messagebox.h"
 #include "app/ui/qttranslation.h"
 #include "editors/ui/channelgrid.h"
+#include "image/memoryimage.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -30,6 +31,8 @@ private slots:
     void missingRecentFileIsDropped_data();
     void missingRecentFileIsDropped();
     void titleFollowsDocumentAndLanguage();
+    void saveWithRadioBytesWarnsOnce_data();
+    void saveWithRadioBytesWarnsOnce();
     void dialogsStartInLastFolder();
     void exportThenImportChannels();
     void importWithNotes_data();
@@ -254,6 +257,37 @@ void TestFileCommands::titleFollowsDocumentAndLanguage()
     m_form->newData();
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Torvik Write Freq V1.2"));
     QVERIFY(m_form->documentFileName().isEmpty());
+}
+
+void TestFileCommands::saveWithRadioBytesWarnsOnce_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("Chinese") << false << QStringLiteral("警告") << QStringLiteral("“嵌入信息 1”");
+    QTest::newRow("English") << true << QString() << QStringLiteral("\"Embedded Message 1\"");
+}
+
+void TestFileCommands::saveWithRadioBytesWarnsOnce()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, caption);
+    QFETCH(QString, named);
+    if (english)
+        m_form->chooseLanguage(Language::English);
+    const Language language = m_form->state().language();
+    // A line break the last read kept as the radio had it.
+    m_form->state().editors.features(language).messageLine1 =
+        QStringLiteral("A") + QChar(char16_t(RawByteBase + '\n')) + QStringLiteral("B");
+    m_nextFile = m_dir->filePath("radio.rk");
+    m_form->saveFile();
+    // Saved all the same, then one warning in the interface language.
+    QCOMPARE(m_form->documentFileName(), *m_nextFile);
+    QVERIFY(QFile::exists(*m_nextFile));
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.first().icon, QMessageBox::Warning);
+    QCOMPARE(m_messages.first().caption, caption);
+    QVERIFY2(m_messages.first().text.contains(named), qPrintable(m_messages.first().text));
 }
 
 void TestFileCommands::dialogsStartInLastFolder()

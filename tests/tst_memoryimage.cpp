@@ -43,6 +43,11 @@ private slots:
     void readTextField_data();
     void readTextField();
     void textFollowingAFullField();
+    void radioTextRoundTrip_data();
+    void radioTextRoundTrip();
+    void zeroPaddingOnlyForUnchangedTextOfARadio();
+    void quotingAndPlaceholders_data();
+    void quotingAndPlaceholders();
 };
 
 void TestMemoryImage::imagesStartAsZeros()
@@ -176,6 +181,9 @@ void TestMemoryImage::readTextField_data()
     QTest::newRow("stun code stops at 8") << "stun" << QByteArray("1234567890") << "12345678";
     QTest::newRow("message keeps spaces") << "message 2" << hex("4120422042ff") << "A B B";
     QTest::newRow("message in GBK") << "message 2" << hex("d0c5b5c0ff") << "信道";
+    QTest::newRow("id code ends before 0x00") << "id" << hex("3132330039") << "123";
+    QTest::newRow("erased id code of zeros") << "id" << hex("0000000000") << "";
+    QTest::newRow("autodial ends at 0x00") << "autodial 3" << hex("31320033") << "12";
     // clang-format on
 }
 
@@ -200,6 +208,105 @@ void TestMemoryImage::textFollowingAFullField()
     const ReadImage back = ReadImage::fromByteArray(image.toByteArray());
     QCOMPARE(readText(back, layout::PttIdBeginField), QStringLiteral("0123456789ABCD*#"));
     QCOMPARE(readText(back, layout::PttIdEndField), QStringLiteral("9"));
+}
+
+QString standIns(std::initializer_list<int> bytes)
+{
+    QString text;
+    for (const int b : bytes)
+        text += QChar(char16_t(RawByteBase + b));
+    return text;
+}
+
+void TestMemoryImage::radioTextRoundTrip_data()
+{
+    // A field as the radio holds it (its full width), the text the editors get,
+    // and the bytes a write sends back for that unchanged text: the same.
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    // clang-format off
+    QTest::newRow("erased to zeros")        << "id"         << QByteArray(10, '\0')                   << "";
+    QTest::newRow("erased to 0xFF")         << "id"         << QByteArray(10, '\xff')                 << "";
+    QTest::newRow("NUL in the middle")      << "message 2"  << hex("313233004142") + QByteArray(26, '\0') << "123";
+    QTest::newRow("GBK, zero padded")       << "message 2"  << hex("d0c5b5c0") + QByteArray(28, '\0') << "信道";
+    QTest::newRow("zero-padded autodial")   << "autodial 1" << hex("313233") + QByteArray(13, '\0')   << "123";
+    QTest::newRow("stun code, zeros after") << "stun"       << hex("3132") + QByteArray(8, '\0')      << "12";
+    QTest::newRow("CR LF")                  << "message 2"  << hex("410d0a42") + QByteArray(28, '\xff')
+                                            << "A" + standIns({0x0d, 0x0a}) + "B";
+    QTest::newRow("lead byte without trail") << "message 2" << hex("81204130") + QByteArray(28, '\xff')
+                                            << standIns({0x81}) + " A0";
+    QTest::newRow("undefined pair")         << "message 2"  << hex("d0c5aaa1") + QByteArray(28, '\xff')
+                                            << "信" + standIns({0xaa, 0xa1});
+    // Read from the left: after a byte that is no character, the next may pair with the one after it.
+    QTest::newRow("undefined pair, then a pair across") << "message 2" << hex("aaa1d0c5") + QByteArray(28, '\0')
+                                            << standIns({0xaa}) + QChar(0x2312) + standIns({0xc5});
+    QTest::newRow("lead byte before a line feed, zero padded") << "id" << hex("31fe0a") + QByteArray(7, '\0')
+                                            << "1" + standIns({0xfe, 0x0a});
+    // clang-format on
+}
+
+void TestMemoryImage::radioTextRoundTrip()
+{
+    QFETCH(QString, field);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    const layout::TextField f = fieldNamed(field);
+    ReadImage read = ReadImage::fromByteArray(QByteArray(ReadImage::Size, '\x55'));
+    read.store(f.address, bytes);
+    const QString decoded = readText(read, f);
+    QCOMPARE(decoded, text);
+
+    WriteImage written;
+    written.fillAt(f.address, f.address + f.width - 1, 0xAA);
+    QCOMPARE(writeText(written, f, decoded, read), ConversionError::None);
+    QCOMPARE(written.bytes(*writePosition(f.address), f.width), bytes);
+}
+
+void TestMemoryImage::zeroPaddingOnlyForUnchangedTextOfARadio()
+{
+    const layout::TextField f = layout::IdCodeField;
+    const QByteArray zeroPadded = hex("313233") + QByteArray(7, '\0');
+    const ReadImage radio = ReadImage::fromByteArray(QByteArray(f.address, '\0') + zeroPadded);
+    QVERIFY(radio.holdsRadioBytes());
+    QVERIFY(!ReadImage().holdsRadioBytes());
+    const auto sent = [&](const QString &text, const ReadImage &read) {
+        WriteImage image;
+        writeText(image, f, text, read);
+        return image.bytes(*writePosition(f.address), f.width);
+    };
+    QCOMPARE(sent("123", radio), zeroPadded);
+    // An edited text gets the usual padding.
+    QCOMPARE(sent("124", radio), hex("313234ffffffffffffff"));
+    QCOMPARE(sent("12", radio), hex("3132ffffffffffffffff"));
+    // The start-up zeros are not a radio's memory: an empty text there is written as 0xFF.
+    QCOMPARE(sent("", ReadImage()), QByteArray(10, '\xff'));
+    QCOMPARE(sent("", ReadImage::fromByteArray(QByteArray(ReadImage::Size, '\0'))), QByteArray(10, '\0'));
+}
+
+void TestMemoryImage::quotingAndPlaceholders_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quoted");
+    QTest::addColumn<QString>("placeholders");
+    // clang-format off
+    QTest::newRow("NUL")            << QStringLiteral("12") + QChar(0) + "3" << "12\\x003" << QStringLiteral("12") + QChar(0) + "3";
+    QTest::newRow("line break")     << "a\r\nb"                    << "a\\x0d\\x0ab"  << "a\r\nb";
+    QTest::newRow("stand-ins")      << "A" + standIns({0x81, 0x0a}) << "A\\x81\\x0a"  << "A??";
+    QTest::newRow("GBK text")       << "信道 Ch"                    << "信道 Ch"        << "信道 Ch";
+    QTest::newRow("private use, no stand-in") << QString(QChar(char16_t(RawByteBase + 0x41)))
+                                    << QString(QChar(char16_t(RawByteBase + 0x41)))
+                                    << QString(QChar(char16_t(RawByteBase + 0x41)));
+    // clang-format on
+}
+
+void TestMemoryImage::quotingAndPlaceholders()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, quoted);
+    QFETCH(QString, placeholders);
+    QCOMPARE(quotableText(text), quoted);
+    QCOMPARE(withPlaceholders(text), placeholders);
 }
 
 KORVEL_TEST_MAIN(TestMemoryImage)

@@ -191,6 +191,8 @@ private slots:
     void validationOfAGoodState();
     void failureDescriptions_data();
     void failureDescriptions();
+    void textFieldsGoBackAsTheRadioHadThem_data();
+    void textFieldsGoBackAsTheRadioHadThem();
 };
 
 void TestTransfer::canonicalImageSurvives_data()
@@ -644,6 +646,67 @@ void TestTransfer::failureDescriptions()
     const TransferFailure failure{TransferFailure::Editor(editor), row, column, control, "D089N",
                                   ConversionError::NotOctal};
     QCOMPARE(describeFailure(failure, language), description);
+}
+
+QString standIns(std::initializer_list<int> bytes)
+{
+    QString text;
+    for (const int b : bytes)
+        text += QChar(char16_t(RawByteBase + b));
+    return text;
+}
+
+void TestTransfer::textFieldsGoBackAsTheRadioHadThem_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<int>("fill"); // every byte of the image before the patches
+    QTest::addColumn<QString>("patches");
+    QTest::addColumn<QString>("place"); // one text the decode gives
+    QTest::addColumn<QString>("text");
+    const auto zh = Language::Chinese, en = Language::English;
+    // clang-format off
+    QTest::newRow("erased to zeros, zh")   << zh << 0x00 << "" << "f Edit3" << "";
+    QTest::newRow("erased to zeros, en")   << en << 0x00 << "" << "d Edit1" << "";
+    QTest::newRow("erased to 0xFF, zh")    << zh << 0xFF << "" << "sg2 1"   << "";
+    QTest::newRow("erased to 0xFF, en")    << en << 0xFF << "" << "f Edit1" << "";
+    QTest::newRow("NUL inside a message")  << zh << 0xFF << "300:48690074686572650000" << "f Edit3" << "Hi";
+    QTest::newRow("NUL inside an autodial memory") << en << 0xFF << "210:313200330000" << "sg2 2" << "12";
+    QTest::newRow("line break and a byte outside GBK")
+        << en << 0x00 << "120:31320d0a81|320:d0c5aaa1" << "d Edit1" << "12" + standIns({0x0d, 0x0a, 0x81});
+    QTest::newRow("undefined GBK pair") << zh << 0x00 << "120:31320d0a81|320:d0c5aaa1" << "f Edit4"
+                                        << "信" + standIns({0xaa, 0xa1});
+    // clang-format on
+}
+
+void TestTransfer::textFieldsGoBackAsTheRadioHadThem()
+{
+    QFETCH(Language, language);
+    QFETCH(int, fill);
+    QFETCH(QString, patches);
+    QFETCH(QString, place);
+    QFETCH(QString, text);
+    ReadImage read = ReadImage::fromByteArray(QByteArray(ReadImage::Size, char(fill)));
+    applyPatches(read, patches);
+    EditorState editors = freshEditors(language);
+    decodeImage(read, editors, language);
+    QCOMPARE(textAt(editors, place, language), text);
+
+    WriteImage written = prefilledWriteImage();
+    const QList<TransferFailure> failures = encodeImage(editors, read, 1, written, language);
+    for (const TransferFailure &failure : failures)
+        QVERIFY2(failure.editor == TransferFailure::Editor::ChannelTable, qPrintable(failure.control));
+    QList<layout::TextField> textFields = {layout::IdCodeField,       layout::PttIdBeginField,
+                                           layout::PttIdEndField,     layout::StunCodeField,
+                                           layout::MessageLine1Field, layout::MessageLine2Field};
+    for (int memory = 1; memory <= layout::AutodialCount; ++memory)
+        textFields << layout::autodialField(memory);
+    for (const layout::TextField &field : textFields)
+        for (int address = field.address; address < field.address + field.width; ++address)
+            QVERIFY2(written.byteAt(address) == read.byte(address),
+                     qPrintable(QStringLiteral("address 0x%1: %2, the radio has %3")
+                                    .arg(address, 3, 16)
+                                    .arg(written.byteAt(address), 2, 16)
+                                    .arg(read.byte(address), 2, 16)));
 }
 
 KORVEL_TEST_MAIN(TestTransfer)

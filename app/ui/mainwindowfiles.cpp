@@ -237,6 +237,12 @@ void MainWindow::saveFile()
     setDocument(*chosen);
     rememberRecentFile(*chosen);
     markEditorsSaved();
+    if (!result.warning.isEmpty()) {
+        if (m_state.language() == Language::English)
+            messageDialog(this, QMessageBox::Warning, result.warning);
+        else
+            messageBox(this, QMessageBox::Warning, QStringLiteral("警告"), result.warning);
+    }
 }
 
 void MainWindow::exportChannels()

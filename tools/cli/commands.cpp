@@ -72,6 +72,8 @@ bool saveDataFile(const AppState &state, const QString &path)
     const SaveResult result = SaveDataFile(state.editors, state.language(), path);
     if (!result.ok)
         fail(path, result.message);
+    else if (!result.warning.isEmpty())
+        fail(path, result.warning); // written all the same: a warning, not a failure
     return result.ok;
 }
 

@@ -4,29 +4,36 @@
 
 #include <QString>
 
+#include <QByteArray>
+
 #include <cstdio>
 
 namespace korvel::cli {
 
+/** Writes all bytes of a text, a NUL in it included (fputs would stop there). */
+inline void writeStream(const QString &text, std::FILE *stream)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
 /** Writes text and a line end to standard output. */
 inline void printOutput(const QString &text)
 {
-    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stdout);
-    std::fflush(stdout);
+    writeStream(text + QLatin1Char('\n'), stdout);
 }
 
 /** Writes text and a line end to standard error. */
 inline void printError(const QString &text)
 {
-    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
-    std::fflush(stderr);
+    writeStream(text + QLatin1Char('\n'), stderr);
 }
 
 /** Writes text as it is to standard error (for a progress line redrawn in place). */
 inline void printErrorRaw(const QString &text)
 {
-    std::fputs(text.toUtf8().constData(), stderr);
-    std::fflush(stderr);
+    writeStream(text, stderr);
 }
 
 } // namespace korvel::cli
