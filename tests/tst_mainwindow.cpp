@@ -34,6 +34,7 @@ private slots:
     void statusBar();
     void statusClockFollowsTheSecond();
     void statusBarRepaintsOnlyChangedPanels();
+    void idleWindowHasNoPeriodicTimers();
     void activationWritesChannelNumbers();
     void keyboardFilter_data();
     void keyboardFilter();
@@ -321,6 +322,22 @@ void TestMainWindow::statusBarRepaintsOnlyChangedPanels()
     m_form->refreshStatusBar();
     QTRY_VERIFY(counter.paints[0] > 0);
     QCOMPARE(m_form->statusPanel(0)->text(), QStringLiteral(" COM2"));
+}
+
+void TestMainWindow::idleWindowHasNoPeriodicTimers()
+{
+    // The window with all its dialogs, shown and left alone: only single-shot
+    // timers may run, so the idle program sleeps between seconds.
+    m_form->createDialogs();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QStringList periodic;
+    for (const QTimer *timer : m_form->findChildren<QTimer *>())
+        if (timer->isActive() && !timer->isSingleShot())
+            periodic << QStringLiteral("%1 in %2, %3 ms")
+                            .arg(timer->objectName(), timer->parent()->metaObject()->className())
+                            .arg(timer->interval());
+    QVERIFY2(periodic.isEmpty(), qPrintable(periodic.join(QStringLiteral("; "))));
 }
 
 void TestMainWindow::activationWritesChannelNumbers()
