@@ -1,13 +1,10 @@
 #include "files/outputfile.h"
 
+#include "files/filesync.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <cerrno>
-#include <cstring>
-
-#include <unistd.h>
 
 namespace korvel {
 
@@ -74,8 +71,8 @@ OutputResult writeOutputFile(const QString &path, QByteArrayView bytes, Language
         return abandon(file, file.errorString());
     // Some file systems report a lack of space or an I/O error only when the
     // data reaches the disk; commit() ignores the result of its own sync.
-    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP)
-        return abandon(file, QString::fromLocal8Bit(std::strerror(errno)));
+    if (const std::optional<QString> failure = syncFileToDisk(file.handle()))
+        return abandon(file, *failure);
     if (!file.commit())
         return {false, file.errorString()};
     return {true, {}};

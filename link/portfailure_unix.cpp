@@ -19,7 +19,7 @@ PortOpenFailure probeOpenFailure(const QString &device)
 {
     PortOpenFailure failure;
     failure.device = device;
-    failure.ports = listSerialPorts().value_or(QStringList());
+    failure.ports = availablePortNames();
     const QByteArray path = device.toLocal8Bit();
     struct stat info
     {

@@ -15,7 +15,7 @@ PortOpenFailure probeOpenFailure(const QString &device)
 {
     PortOpenFailure failure;
     failure.device = device;
-    failure.ports = listSerialPorts().value_or(QStringList());
+    failure.ports = availablePortNames();
     QSerialPort port(device);
     if (port.open(QIODevice::ReadWrite)) {
         port.close();

@@ -5,11 +5,13 @@
 #include "editors/ui/channelgrid.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace korvel;
@@ -30,6 +32,9 @@ private slots:
     void toolbar();
     void windowAndGrid();
     void statusBar();
+    void statusClockFollowsTheSecond();
+    void statusBarRepaintsOnlyChangedPanels();
+    void idleWindowHasNoPeriodicTimers();
     void activationWritesChannelNumbers();
     void keyboardFilter_data();
     void keyboardFilter();
@@ -250,11 +255,97 @@ void TestMainWindow::statusBar()
     };
     wholeTextsShown();
     m_form->state().PortName = QStringLiteral("  /dev/ttyUSB0 ");
-    m_form->state().EnglishMode = -1;
-    QTRY_COMPARE_WITH_TIMEOUT(m_form->statusPanel(0)->text(), QStringLiteral(" /dev/ttyUSB0"), 1000);
+    // A language switch (or a load) reloads the views, the status bar with them, at once.
+    m_form->chooseLanguage(Language::English);
+    QCOMPARE(m_form->statusPanel(0)->text(), QStringLiteral(" /dev/ttyUSB0"));
     QCOMPARE(m_form->statusPanel(1)->text(), QStringLiteral("  Frequency [100-600MHz]"));
     // A device path is shown whole, not cut to "/dev/tty".
     wholeTextsShown();
+}
+
+void TestMainWindow::statusClockFollowsTheSecond()
+{
+    // A clock 50 ms before a second; it runs with real time from there.
+    const QDateTime start(QDate(2024, 5, 6), QTime(10, 20, 29, 950));
+    QElapsedTimer elapsed;
+    QDateTime lastRead;
+    elapsed.start();
+    m_form->setStatusClock([&] {
+        lastRead = start.addMSecs(elapsed.elapsed());
+        return lastRead;
+    });
+    auto shows = [&](const QTime &time) {
+        return m_form->statusPanel(2)->text().contains(time.toString(QStringLiteral("hh:mm:ss")));
+    };
+    QVERIFY(shows(QTime(10, 20, 29)));
+    QVERIFY(m_form->statusPanel(2)->text().contains(
+        QLocale::system().toString(start.date(), QLocale::ShortFormat)));
+    // One single-shot timer, due when the next second begins; no periodic refresh.
+    QVERIFY(m_form->m_statusTimer->isActive());
+    QVERIFY(m_form->m_statusTimer->isSingleShot());
+    QVERIFY(m_form->m_statusTimer->remainingTime() <= 50);
+
+    while (!shows(QTime(10, 20, 30)) && elapsed.elapsed() < 2000)
+        QTest::qWait(2);
+    QVERIFY(shows(QTime(10, 20, 30)));
+    // The text was made from a reading within 100 ms after the second began.
+    QCOMPARE(lastRead.time().second(), 30);
+    QVERIFY2(lastRead.time().msec() < 100, qPrintable(lastRead.toString("hh:mm:ss.zzz")));
+    // The next refresh is due at the start of the second after.
+    QVERIFY(m_form->m_statusTimer->isActive());
+    QVERIFY(m_form->m_statusTimer->remainingTime() > 850);
+    QVERIFY(m_form->m_statusTimer->remainingTime() <= 1000);
+}
+
+void TestMainWindow::statusBarRepaintsOnlyChangedPanels()
+{
+    // A fixed clock: nothing the status bar shows changes between refreshes.
+    const QDateTime fixed(QDate(2024, 5, 6), QTime(10, 20, 30, 500));
+    m_form->setStatusClock([&] { return fixed; });
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QTest::qWait(20);
+    struct PaintCounter : QObject
+    {
+        int paints[3] = {};
+        QLabel *const *panels = nullptr;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                for (int i = 0; i < 3; ++i)
+                    paints[i] += watched == panels[i];
+            return false;
+        }
+    } counter;
+    QLabel *panels[3] = {m_form->statusPanel(0), m_form->statusPanel(1), m_form->statusPanel(2)};
+    counter.panels = panels;
+    for (QLabel *panel : panels)
+        panel->installEventFilter(&counter);
+    for (int i = 0; i < 3; ++i)
+        m_form->refreshStatusBar();
+    QTest::qWait(20);
+    QCOMPARE(counter.paints[0] + counter.paints[1] + counter.paints[2], 0);
+    // A changed port repaints its panel.
+    m_form->state().PortName = QStringLiteral("COM2");
+    m_form->refreshStatusBar();
+    QTRY_VERIFY(counter.paints[0] > 0);
+    QCOMPARE(m_form->statusPanel(0)->text(), QStringLiteral(" COM2"));
+}
+
+void TestMainWindow::idleWindowHasNoPeriodicTimers()
+{
+    // The window with all its dialogs, shown and left alone: only single-shot
+    // timers may run, so the idle program sleeps between seconds.
+    m_form->createDialogs();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QStringList periodic;
+    for (const QTimer *timer : m_form->findChildren<QTimer *>())
+        if (timer->isActive() && !timer->isSingleShot())
+            periodic << QStringLiteral("%1 in %2, %3 ms")
+                            .arg(timer->objectName(), timer->parent()->metaObject()->className())
+                            .arg(timer->interval());
+    QVERIFY2(periodic.isEmpty(), qPrintable(periodic.join(QStringLiteral("; "))));
 }
 
 void TestMainWindow::activationWritesChannelNumbers()

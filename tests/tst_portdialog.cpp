@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <QStatusBar>
+
 #include <pty.h>
 #include <unistd.h>
 
@@ -23,17 +25,18 @@ using namespace korvel::ui;
 
 namespace {
 
-// One entry of a fake /sys/class/tty folder.
-void addTty(const QString &root, const QString &name, bool device, const QByteArray &type = {})
+// Ports known only by name, as a system without adapter descriptions lists them.
+QList<PortInfo> plainPorts(const QStringList &names)
 {
-    QDir().mkpath(root + "/" + name);
-    if (device)
-        QDir().mkpath(root + "/" + name + "/device");
-    if (!type.isNull()) {
-        QFile f(root + "/" + name + "/type");
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(type + "\n");
-    }
+    QList<PortInfo> ports;
+    for (const QString &name : names)
+        ports.append(PortInfo{name, {}, {}, 0, 0});
+    return ports;
+}
+
+PortInfo usbPort(const QString &name, const QString &description = "USB serial adapter")
+{
+    return PortInfo{name, description, "Adapter Works", 0x1a2b, 0x3c4d};
 }
 
 // A port dialog with a fixed port list, recording what it stores.
@@ -46,7 +49,13 @@ struct Dialog
 
     explicit Dialog(const std::optional<QStringList> &ports)
     {
-        form.setPortSource([ports] { return ports; });
+        const std::optional<QList<PortInfo>> listed =
+            ports ? std::optional<QList<PortInfo>>(plainPorts(*ports)) : std::nullopt;
+        form.setPortSource([listed] { return listed; });
+    }
+    explicit Dialog(const QList<PortInfo> &ports)
+    {
+        form.setPortSource([ports] { return std::optional<QList<PortInfo>>(ports); });
     }
     QStringList items() const
     {
@@ -59,12 +68,17 @@ struct Dialog
 
 } // namespace
 
+Q_DECLARE_METATYPE(korvel::PortInfo)
+
 class TestPortDialog : public QObject
 {
     Q_OBJECT
 private slots:
-    void enumeratesSysfs();
-    void unreadableSysfsGivesNothing();
+    void portLabel_data();
+    void portLabel();
+    void portOrder();
+    void adapterPreselection_data();
+    void adapterPreselection();
     void trimPortName_data();
     void trimPortName();
     void preselection_data();
@@ -81,29 +95,93 @@ private slots:
     void mainWindowWiring();
 };
 
-void TestPortDialog::enumeratesSysfs()
+void TestPortDialog::portLabel_data()
 {
-    QTemporaryDir dir;
-    const QString root = dir.path();
-    addTty(root, "ttyS0", true, "4");
-    addTty(root, "ttyS1", true, "0"); // placeholder without a UART
-    addTty(root, "ttyUSB0", true);
-    addTty(root, "ttyacm1", true);
-    addTty(root, "ttyACM0", true);
-    addTty(root, "ttyAMA0", true);
-    addTty(root, "tty0", false); // virtual console: no device behind it
-    addTty(root, "console", false);
-    const std::optional<QStringList> ports = listSerialPorts(root);
-    QVERIFY(ports.has_value());
-    QCOMPARE(*ports,
-             QStringList({"/dev/ttyACM0", "/dev/ttyacm1", "/dev/ttyAMA0", "/dev/ttyS0", "/dev/ttyUSB0"}));
+    QTest::addColumn<PortInfo>("port");
+    QTest::addColumn<QString>("label");
+    // clang-format off
+    QTest::newRow("USB with description") << usbPort("/dev/ttyUSB0") << "/dev/ttyUSB0 — USB serial adapter";
+    QTest::newRow("USB, manufacturer only") << usbPort("/dev/ttyUSB1", "") << "/dev/ttyUSB1 — Adapter Works";
+    QTest::newRow("USB, ids only") << PortInfo{"COM7", "", "", 0x0403, 0x00ab} << "COM7 — USB 0403:00ab";
+    QTest::newRow("no USB ids, no description") << PortInfo{"/dev/ttyS0", "", "", 0, 0} << "/dev/ttyS0";
+    QTest::newRow("no USB ids, description") << PortInfo{"COM1", "Communications Port", "(Standard port types)", 0, 0}
+                                             << "COM1 — Communications Port";
+    // A product id without a vendor id is not a USB adapter: the manufacturer is not shown.
+    QTest::newRow("product id only") << PortInfo{"/dev/ttyAMA0", "", "Board", 0, 0x1234} << "/dev/ttyAMA0";
+    // clang-format on
 }
 
-void TestPortDialog::unreadableSysfsGivesNothing()
+void TestPortDialog::portLabel()
 {
-    QVERIFY(!listSerialPorts(QStringLiteral("/nonexistent/korvel/tty")).has_value());
-    QTemporaryDir empty;
-    QCOMPARE(listSerialPorts(empty.path()), std::optional<QStringList>(QStringList()));
+    QFETCH(PortInfo, port);
+    QFETCH(QString, label);
+    QCOMPARE(korvel::portLabel(port), label);
+}
+
+void TestPortDialog::portOrder()
+{
+    const QList<PortInfo> found{PortInfo{"/dev/ttyS1", "", "", 0, 0},
+                                usbPort("/dev/ttyUSB10"),
+                                usbPort("/dev/ttyACM0"),
+                                PortInfo{"/dev/ttyS0", "", "", 0, 0},
+                                usbPort("/dev/ttyUSB2"),
+                                PortInfo{"/dev/ttyAMA0", "", "", 0, 0},
+                                usbPort("/dev/ttyacm1"),
+                                PortInfo{"COM10", "", "", 0, 0},
+                                PortInfo{"COM9", "", "", 0, 0}};
+    QStringList names;
+    for (const PortInfo &port : sortedPorts(found))
+        names.append(port.name);
+    // USB adapters first; by name ignoring case, numbers by value.
+    QCOMPARE(names, QStringList({"/dev/ttyACM0", "/dev/ttyacm1", "/dev/ttyUSB2", "/dev/ttyUSB10",
+                                 "/dev/ttyAMA0", "/dev/ttyS0", "/dev/ttyS1", "COM9", "COM10"}));
+    // The system's own list comes sorted to the dialog and is described the same way.
+    QVERIFY(sortedPorts(availablePorts()).size() == availablePorts().size());
+}
+
+void TestPortDialog::adapterPreselection_data()
+{
+    QTest::addColumn<QList<PortInfo>>("ports");
+    QTest::addColumn<QString>("portName");
+    QTest::addColumn<QString>("text");   // shown after prepare()
+    QTest::addColumn<QString>("stored"); // what OK then stores
+    const PortInfo ttyS0{"/dev/ttyS0", "", "", 0, 0};
+    const PortInfo ttyS1{"/dev/ttyS1", "", "", 0, 0};
+    // clang-format off
+    QTest::newRow("stored adapter listed") << QList<PortInfo>{usbPort("/dev/ttyUSB0"), ttyS0} << "/dev/ttyUSB0"
+                                           << "/dev/ttyUSB0 — USB serial adapter" << "/dev/ttyUSB0";
+    QTest::newRow("stored port missing, one adapter") << QList<PortInfo>{ttyS0, usbPort("/dev/ttyUSB3"), ttyS1}
+                                                      << "/dev/ttyUSB0" << "/dev/ttyUSB3 — USB serial adapter"
+                                                      << "/dev/ttyUSB3";
+    QTest::newRow("stored port missing, two adapters: first listed")
+        << QList<PortInfo>{ttyS0, usbPort("/dev/ttyUSB3"), usbPort("/dev/ttyACM0")} << "/dev/ttyUSB0"
+        << "/dev/ttyS0" << "/dev/ttyS0";
+    QTest::newRow("stored port missing, no adapter") << QList<PortInfo>{ttyS1, ttyS0} << "/dev/ttyUSB0"
+                                                     << "/dev/ttyS1" << "/dev/ttyS1";
+#ifndef Q_OS_WIN
+    // COM1 is /dev/ttyS0 here: the port exists, its stored name stays.
+    QTest::newRow("COM name of a listed device") << QList<PortInfo>{ttyS0, usbPort("/dev/ttyUSB3")} << "COM1"
+                                                 << "COM1" << "COM1";
+#endif
+    // clang-format on
+}
+
+void TestPortDialog::adapterPreselection()
+{
+    QFETCH(QList<PortInfo>, ports);
+    QFETCH(QString, portName);
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    Dialog d(ports);
+    d.state.PortName = portName;
+    d.form.prepare(nullptr);
+    QCOMPARE(d.form.portList->currentText(), text);
+    // Preselecting stores nothing; OK stores the port's name, not its label.
+    QVERIFY(d.stored.isEmpty());
+    QCOMPARE(d.state.PortName, portName);
+    d.form.storePort();
+    QCOMPARE(d.stored, QStringList{stored});
+    QCOMPARE(d.state.PortName, stored);
 }
 
 void TestPortDialog::trimPortName_data()
@@ -163,7 +241,7 @@ void TestPortDialog::noPortsKeepsListAndText()
     QCOMPARE(d.form.portList->currentText(), QStringLiteral("COM3"));
     d.form.portList->setEditText("typed");
     // No ports at all: the list empties, the text stays.
-    d.form.setPortSource([] { return QStringList(); });
+    d.form.setPortSource([] { return std::optional<QList<PortInfo>>(QList<PortInfo>()); });
     d.form.prepare(nullptr);
     QCOMPARE(d.items(), QStringList());
     QCOMPARE(d.form.portList->currentText(), QStringLiteral("typed"));
@@ -308,7 +386,7 @@ void TestPortDialog::mainWindowWiring()
 
     // Settings > port: the dialog opens modally with the current port
     // preselected; OK stores the typed name as "temp1".
-    form1.portDialog()->setPortSource([] { return QStringList{"COM3", "COM1"}; });
+    form1.portDialog()->setPortSource([] { return std::optional(plainPorts({"COM3", "COM1"})); });
     QCOMPARE(form1.state().PortName, QStringLiteral("COM1"));
     QString shownText;
     QTimer::singleShot(0, form1.portDialog(), [&] {
@@ -321,6 +399,21 @@ void TestPortDialog::mainWindowWiring()
     QCOMPARE(shownText, QStringLiteral("COM1"));
     QCOMPARE(form1.state().PortName, QStringLiteral("COM4"));
     QCOMPARE(form1.settings().read("temp1").toString(), QStringLiteral("COM4"));
+    // The status bar shows the stored port at once, not at its next clock refresh.
+    QCOMPARE(form1.statusPanel(0)->text(), QStringLiteral(" COM4"));
+
+    // A listed adapter chosen by its label stores its name; the status bar follows.
+    form1.portDialog()->setPortSource([] { return std::optional(QList<PortInfo>{usbPort("/dev/ttyUSB0")}); });
+    QTimer::singleShot(0, form1.portDialog(), [&] {
+        PortDialog *dialog = form1.portDialog();
+        shownText = dialog->portList->currentText();
+        dialog->portList->setCurrentIndex(0);
+        dialog->okButton->click();
+    });
+    form1.portAction->trigger();
+    QCOMPARE(shownText, QStringLiteral("/dev/ttyUSB0 — USB serial adapter")); // COM4 is gone: the one adapter
+    QCOMPARE(form1.settings().read("temp1").toString(), QStringLiteral("/dev/ttyUSB0"));
+    QCOMPARE(form1.statusPanel(0)->text(), QStringLiteral(" /dev/ttyUSB0"));
 }
 
 KORVEL_TEST_MAIN(TestPortDialog)

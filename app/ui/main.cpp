@@ -3,9 +3,9 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -26,7 +26,7 @@ protected:
                 [] {
                     std::printf("first-paint\n");
                     std::fflush(stdout);
-                    ::_exit(0);
+                    std::_Exit(0);
                 },
                 Qt::QueuedConnection);
         }

@@ -117,10 +117,6 @@ MainWindow::MainWindow(QWidget *parent, const QString &settingsLocation)
     serialPort = new SerialPort(this);
     serialPort->configureForClone();
 
-    m_statusTimer = new QTimer(this);
-    m_statusTimer->setInterval(100);
-    connect(m_statusTimer, &QTimer::timeout, this, &MainWindow::refreshStatusBar);
-    m_statusTimer->start();
     refreshStatusBar();
 }
 
@@ -280,6 +276,22 @@ void MainWindow::createStatusBar()
         m_panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         bar->addWidget(m_panels[i]);
     }
+    // The clock panel changes once a second: one wake-up at the start of each
+    // second, none in between, so an idle program sleeps. The port and
+    // language panels change at once with what they show (the port dialog's
+    // OK; a language switch or a load, which reload every view).
+    m_statusClock = [] { return QDateTime::currentDateTime(); };
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setSingleShot(true);
+    m_statusTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_statusTimer, &QTimer::timeout, this, &MainWindow::refreshStatusBar);
+    connect(this, &MainWindow::editorsChanged, this, &MainWindow::refreshStatusBar);
+}
+
+void MainWindow::setStatusClock(StatusClock clock)
+{
+    m_statusClock = std::move(clock);
+    refreshStatusBar();
 }
 
 QLabel *MainWindow::statusPanel(int index) const
@@ -305,6 +317,7 @@ void MainWindow::createDialogs()
             reportSettingsResult(m_settings.writeString(SettingsStore::PortValue, name));
         },
         this);
+    connect(m_portDialog, &PortDialog::portStored, this, &MainWindow::refreshStatusBar);
     languageDialog();
     m_englishFeaturesDialog = new OptionalFeaturesForm(m_state.editors, Language::English, this);
     m_chineseFeaturesDialog = new OptionalFeaturesForm(m_state.editors, Language::Chinese, this);
@@ -354,7 +367,7 @@ void MainWindow::writeChannelNumbers()
 void MainWindow::refreshStatusBar()
 {
     const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = m_statusClock();
     m_panels[0]->setText(QLatin1Char(' ') + m_state.PortName.trimmed());
     m_panels[2]->setText(QLatin1Char(' ') + locale.toString(now.date(), QLocale::ShortFormat) +
                          QLatin1Char(' ') + locale.toString(now.time(), longTimeFormat(locale)));
@@ -364,6 +377,9 @@ void MainWindow::refreshStatusBar()
     // as /dev/ttyUSB0 and the English range do not fit the narrow panels.
     for (int i = 0; i < 3; ++i)
         m_panels[i]->setFixedWidth(std::max(StatusPanelWidths[i], m_panels[i]->sizeHint().width()));
+    // Next: just after the coming second begins. A timer that fires a little
+    // early finds the old second and comes back for the rest.
+    m_statusTimer->start(1000 - now.time().msec());
 }
 
 void MainWindow::showEvent(QShowEvent *event)

@@ -9,8 +9,10 @@
 #include "editors/languageswitch.h"
 #include "editors/editorhistory.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -118,6 +120,10 @@ public:
 
     /** Panel `index` (0-2) of the status bar. */
     QLabel *statusPanel(int index) const;
+    /** The local time the status bar shows. */
+    using StatusClock = std::function<QDateTime()>;
+    /** Replaces the status bar's clock (tests) and refreshes the status bar with it. */
+    void setStatusClock(StatusClock clock);
 
     // Menus (hidden ones stay hidden: modelMenu, helpMenu).
     QMenu *fileMenu = nullptr, *modelMenu = nullptr, *editMenu = nullptr, *programMenu = nullptr,
@@ -149,7 +155,7 @@ public:
     /** The serial port of every clone session: 9600 8N2, no flow control, 20 ms chunk gap. */
     SerialPort *serialPort = nullptr;
 
-    /** Refreshes the status bar every 100 ms. */
+    /** Single shot: refreshes the status bar just after the next second of its clock begins. */
     QTimer *m_statusTimer = nullptr;
 
     // Edit menu: undo history and channel operations (also the grid's context menu).
@@ -190,7 +196,8 @@ public slots:
 
     /** Writes the channel numbers "1".."16" into column 0 (on every activation). */
     void writeChannelNumbers();
-    /** The status bar refresh. */
+    /** Sets the status bar's texts (a panel repaints only when its text changes) and schedules the next
+     * refresh for the start of the next second. */
     void refreshStatusBar();
 
     /** Takes the editors as they stand as the state with nothing to save (after a save, open, read or New). */
@@ -261,6 +268,7 @@ private:
     ChannelGrid *m_grid = nullptr;
     CloneWindowHost *m_clone = nullptr;
     QLabel *m_panels[3] = {};
+    StatusClock m_statusClock;
     QShortcut *m_printShortcut = nullptr;
     OptionalFeaturesForm *m_englishFeaturesDialog = nullptr, *m_chineseFeaturesDialog = nullptr;
     DtmfDialog *m_dtmfDialog = nullptr;

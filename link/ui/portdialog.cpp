@@ -1,6 +1,7 @@
 #include "link/ui/portdialog.h"
 
 #include "link/portlist.h"
+#include "link/serialsettings.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -12,7 +13,7 @@ PortDialog::PortDialog(QString &portName, LanguageSource language, PortNameWrite
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_portName(portName), m_language(std::move(language)), m_writer(std::move(writer)),
-      m_source([] { return listSerialPorts(); })
+      m_source([] { return sortedPorts(availablePorts()); })
 {
     setObjectName(QStringLiteral("TForm6"));
     setFixedSize(238, 111);
@@ -48,30 +49,77 @@ void PortDialog::setPortSource(PortSource source)
     m_source = std::move(source);
 }
 
+namespace {
+
+// Item data: the port name that is stored, and whether the port is a USB adapter.
+constexpr int NameRole = Qt::UserRole;
+constexpr int UsbRole = Qt::UserRole + 1;
+
+} // namespace
+
 void PortDialog::fillPortList()
 {
     // A list that cannot be read leaves the items as they were.
-    const std::optional<QStringList> ports = m_source ? m_source() : std::nullopt;
+    const std::optional<QList<PortInfo>> ports = m_source ? m_source() : std::nullopt;
     if (!ports)
         return;
     const QString text = portList->currentText();
     portList->clear();
-    portList->addItems(*ports);
+    for (const PortInfo &port : *ports) {
+        portList->addItem(korvel::portLabel(port), port.name);
+        portList->setItemData(portList->count() - 1, port.isUsb(), UsbRole);
+    }
     portList->setEditText(text);
 }
 
 void PortDialog::preselect()
 {
-    // The current port when it is listed, else the first listed port; with
-    // no items the text stays as it was.
+    // The current port when it is listed (by its name, or as the device its
+    // name maps to, e.g. COM1 for /dev/ttyS0 on Unix); else the one USB
+    // adapter when there is exactly one; else the first listed port. With no
+    // items the text stays as it was. Nothing is stored until OK.
+    if (portList->count() == 0)
+        return;
+    auto choose = [this](int i) {
+        portList->setCurrentIndex(i);
+        portList->setEditText(portList->itemText(i));
+    };
     const QString wanted = trimPortName(m_portName);
+    const QString wantedDevice = systemPortName(wanted);
+    int mapped = -1;
+    int usb = -1;
+    int usbCount = 0;
     for (int i = 0; i < portList->count(); ++i) {
-        if (trimPortName(portList->itemText(i)) == wanted) {
-            portList->setEditText(m_portName);
+        const QString name = trimPortName(portList->itemData(i, NameRole).toString());
+        if (name == wanted) {
+            // An item shown by its bare name keeps the stored text as it was.
+            if (portList->itemText(i) == portList->itemData(i, NameRole).toString())
+                portList->setEditText(m_portName);
+            else
+                choose(i);
             return;
         }
-        portList->setEditText(portList->itemText(0));
+        if (mapped < 0 && !wanted.isEmpty() && systemPortName(name) == wantedDevice)
+            mapped = i;
+        if (portList->itemData(i, UsbRole).toBool()) {
+            usb = i;
+            ++usbCount;
+        }
     }
+    if (mapped >= 0)
+        portList->setEditText(m_portName);
+    else
+        choose(usbCount == 1 ? usb : 0);
+}
+
+QString PortDialog::chosenPortName() const
+{
+    // A listed item stores its port name, not the label it is shown with.
+    const QString text = portList->currentText();
+    for (int i = 0; i < portList->count(); ++i)
+        if (portList->itemText(i) == text)
+            return trimPortName(portList->itemData(i, NameRole).toString());
+    return trimPortName(text);
 }
 
 void PortDialog::setCaptions()
@@ -101,9 +149,10 @@ int PortDialog::showModalFor(const QWidget *mainWindow)
 void PortDialog::storePort()
 {
     // The name is not checked: a session reports a port that cannot be opened.
-    m_portName = trimPortName(portList->currentText());
+    m_portName = chosenPortName();
     if (m_writer)
         m_writer(m_portName);
+    emit portStored(m_portName);
     accept();
 }
 

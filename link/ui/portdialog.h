@@ -1,11 +1,13 @@
 #pragma once
-// The port dialog: lists the serial ports of this system in an editable list
-// and stores the chosen name as the port of every clone session.
+// The port dialog: lists the serial ports of this system, named by their
+// adapter, in an editable list and stores the chosen name as the port of every
+// clone session.
 
 #include "editors/editorstate.h"
+#include "link/portlist.h"
 
 #include <QDialog>
-#include <QStringList>
+#include <QList>
 
 #include <functional>
 #include <optional>
@@ -20,8 +22,8 @@ class PortDialog : public QDialog
 {
     Q_OBJECT
 public:
-    /** The system's port names; nothing when the list cannot be read. */
-    using PortSource = std::function<std::optional<QStringList>()>;
+    /** The system's ports in the order shown; nothing when the list cannot be read. */
+    using PortSource = std::function<std::optional<QList<PortInfo>>()>;
     /** Stores the chosen port name in the settings store (as "temp1"). */
     using PortNameWriter = std::function<void(const QString &)>;
 
@@ -29,7 +31,7 @@ public:
      * chosen with OK. */
     PortDialog(QString &portName, LanguageSource language, PortNameWriter writer, QWidget *parent = nullptr);
 
-    /** Replaces the port list source (tests); the default reads sysfs. */
+    /** Replaces the port list source (tests); the default asks Qt Serial Port, USB adapters first. */
     void setPortSource(PortSource source);
     /** Fills the list, preselects the current port, sets the captions and places the dialog. */
     void prepare(const QWidget *mainWindow);
@@ -41,8 +43,15 @@ public:
     QPushButton *okButton = nullptr;
     QPushButton *cancelButton = nullptr;
 
+signals:
+    /** OK stored `name` as the port (in PortName and the settings store). */
+    void portStored(const QString &name);
+
 public slots:
-    /** OK: stores the trimmed name in PortName and the settings store, closes. */
+    /**
+     * OK: stores the port name of the chosen list item, or the trimmed typed
+     * name, in PortName and the settings store, closes.
+     */
     void storePort();
     /** Cancel: closes; nothing changes. */
     void cancel();
@@ -50,6 +59,7 @@ public slots:
 private:
     void fillPortList();
     void preselect();
+    QString chosenPortName() const;
     void setCaptions();
 
     QString &m_portName;

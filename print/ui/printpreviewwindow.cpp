@@ -9,12 +9,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -133,7 +135,8 @@ PrintPreviewWindow::PrintPreviewWindow(const ChannelTable &table, LanguageSource
     m_pageTimer = new QTimer(this);
     m_pageTimer->setInterval(20);
     connect(m_pageTimer, &QTimer::timeout, this, &PrintPreviewWindow::refreshPageCount);
-    m_pageTimer->start();
+    // The page count is polled only while the window is shown: a hidden
+    // preview must not wake the idle program 50 times a second.
 
     setCaptions();
     resize(1030, 664);
@@ -239,6 +242,19 @@ void PrintPreviewWindow::closeEvent(QCloseEvent *event)
         previewEnded();
     }
     QMainWindow::closeEvent(event);
+}
+
+void PrintPreviewWindow::showEvent(QShowEvent *event)
+{
+    refreshPageCount();
+    m_pageTimer->start();
+    QMainWindow::showEvent(event);
+}
+
+void PrintPreviewWindow::hideEvent(QHideEvent *event)
+{
+    m_pageTimer->stop();
+    QMainWindow::hideEvent(event);
 }
 
 void PrintPreviewWindow::refreshPageCount()

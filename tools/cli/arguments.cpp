@@ -116,7 +116,8 @@ QList<CommandSyntax> buildCommands()
          {},
          {},
          {},
-         QStringLiteral("Lists the serial ports of this computer, one a line.\n")},
+         QStringLiteral("Lists the serial ports of this computer, one a line, each with the adapter\n"
+                        "behind it when the system names one; USB adapters first.\n")},
     };
 }
 

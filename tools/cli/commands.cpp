@@ -318,14 +318,9 @@ int runImport(const ParsedCommand &parsed)
 
 int runPorts(const ParsedCommand &)
 {
-    const std::optional<QStringList> ports = listSerialPorts();
-    if (!ports) {
-        printError(QStringLiteral("korvel-cli: the serial ports cannot be listed: %1 is not readable")
-                       .arg(QString::fromLatin1(SysfsTtyRoot)));
-        return ExitFailed;
-    }
-    for (const QString &port : *ports)
-        printOutput(port);
+    // One port a line, named by its adapter, USB adapters first.
+    for (const PortInfo &port : sortedPorts(availablePorts()))
+        printOutput(portLabel(port));
     return ExitDone;
 }
 

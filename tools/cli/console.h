@@ -30,6 +30,9 @@ inline void printError(const QString &text)
     writeStream(text + QLatin1Char('\n'), stderr);
 }
 
+/** Whether standard error is a terminal (a progress line is then redrawn in place). */
+bool standardErrorIsTerminal();
+
 /** Writes text as it is to standard error (for a progress line redrawn in place). */
 inline void printErrorRaw(const QString &text)
 {

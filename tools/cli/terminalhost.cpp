@@ -5,8 +5,6 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include <unistd.h>
-
 namespace korvel::cli {
 
 namespace {
@@ -16,7 +14,7 @@ constexpr int BarWidth = 32;
 } // namespace
 
 TerminalHost::TerminalHost(CloneContext context, SerialPort &comm, QObject *parent)
-    : CloneDriver(std::move(context), comm, parent), m_terminal(::isatty(STDERR_FILENO) == 1)
+    : CloneDriver(std::move(context), comm, parent), m_terminal(standardErrorIsTerminal())
 {
     // The line settings and the 20 ms chunk gap the session expects, as the main window's serialPort has
     // them.

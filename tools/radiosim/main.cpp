@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -42,6 +43,10 @@ struct Options
     int wrongMessage = 0;
     bool neverFinish = false;
     int hangupAfter = 0;
+    int wrongAddressMessage = 0;
+    int repeatMessage = 0;
+    QByteArray tokenOnly; // every message answered with these bytes alone
+    int splitIdentityAt = 0;
     bool verbose = false;
 };
 
@@ -89,6 +94,13 @@ void usage(FILE *to)
                  "  --wrong-first N     send answer N with a wrong first byte\n"
                  "  --never-finish      never answer 'E' with 'F'\n"
                  "  --hangup-after N    close the line (a pulled cable) after the program's N-th message\n"
+                 "  --wrong-address N   answer read request N (counted apart, from 1) with the block\n"
+                 "                      after the one asked for (its address and its bytes)\n"
+                 "  --repeat N          send answer N twice\n"
+                 "  --token-only WHAT   a device that answers every message with one token alone:\n"
+                 "                      ack (0x06), identity (the 'W' identity) or finish ('F')\n"
+                 "  --split-identity N  send the identity as its first N bytes, a pause (--split-gap),\n"
+                 "                      the rest\n"
                  "  --verbose           log every message on stderr\n"
                  "  --help              show this text\n");
 }
@@ -120,6 +132,10 @@ int parseOptions(int argc, char **argv, Options &o)
         Wrong,
         Never,
         Hang,
+        WrongAddress,
+        Repeat,
+        TokenOnly,
+        SplitIdentity,
         Verbose,
         Help
     };
@@ -137,6 +153,10 @@ int parseOptions(int argc, char **argv, Options &o)
                                          {"wrong-first", required_argument, nullptr, Wrong},
                                          {"never-finish", no_argument, nullptr, Never},
                                          {"hangup-after", required_argument, nullptr, Hang},
+                                         {"wrong-address", required_argument, nullptr, WrongAddress},
+                                         {"repeat", required_argument, nullptr, Repeat},
+                                         {"token-only", required_argument, nullptr, TokenOnly},
+                                         {"split-identity", required_argument, nullptr, SplitIdentity},
                                          {"verbose", no_argument, nullptr, Verbose},
                                          {"help", no_argument, nullptr, Help},
                                          {nullptr, 0, nullptr, 0}};
@@ -192,6 +212,27 @@ int parseOptions(int argc, char **argv, Options &o)
         case Hang:
             ok = parseInt(optarg, o.hangupAfter);
             break;
+        case WrongAddress:
+            ok = parseInt(optarg, o.wrongAddressMessage);
+            break;
+        case Repeat:
+            ok = parseInt(optarg, o.repeatMessage);
+            break;
+        case TokenOnly: {
+            const QByteArray what(optarg);
+            if (what == "ack")
+                o.tokenOnly = QByteArray(1, '\x06');
+            else if (what == "identity")
+                o.tokenOnly = "identity"; // made from --model once all options are read
+            else if (what == "finish")
+                o.tokenOnly = "F";
+            else
+                ok = false;
+            break;
+        }
+        case SplitIdentity:
+            ok = parseInt(optarg, o.splitIdentityAt) && o.splitIdentityAt > 0;
+            break;
         case Verbose:
             o.verbose = true;
             break;
@@ -209,6 +250,8 @@ int parseOptions(int argc, char **argv, Options &o)
             return 2;
         }
     }
+    if (o.tokenOnly == "identity")
+        o.tokenOnly = radiosim::Radio(o.model).answer(QByteArray(1, '\x02'));
     if (optind < argc) {
         std::fprintf(stderr, "korvel-radiosim: unexpected argument: %s\n", argv[optind]);
         usage(stderr);
@@ -283,6 +326,7 @@ private:
     Nanos m_lastArrival = 0;
     Nanos m_lineFree = 0; // when the radio's transmitter is idle again
     int m_answers = 0;
+    int m_reads = 0; // read requests answered
     int m_messages = 0;
 };
 
@@ -332,7 +376,8 @@ bool Simulator::run()
 
 void Simulator::answer(const QByteArray &message, Nanos arrived)
 {
-    QByteArray reply = m_radio.answer(message);
+    // A device that knows one token answers everything with it and stores nothing.
+    QByteArray reply = m_o.tokenOnly.isEmpty() ? m_radio.answer(message) : m_o.tokenOnly;
     if (reply.isEmpty())
         return;
     if (m_o.neverFinish && message.at(0) == 'E')
@@ -345,6 +390,17 @@ void Simulator::answer(const QByteArray &message, Nanos arrived)
     }
     if (number == m_o.wrongMessage)
         reply[0] = char(reply.at(0) ^ 0x80);
+    const int readNumber = message.at(0) == 'R' ? ++m_reads : 0;
+    if (readNumber > 0 && readNumber == m_o.wrongAddressMessage && m_o.tokenOnly.isEmpty()) {
+        // A well-formed answer for the wrong block: the next one, address and bytes.
+        const int address = int(std::uint8_t(message.at(1))) << 8 | std::uint8_t(message.at(2));
+        const int other =
+            (address + std::max(1, int(std::uint8_t(message.at(3))))) % radiosim::Radio::MemorySize;
+        QByteArray request = message;
+        request[1] = char(other >> 8);
+        request[2] = char(other & 0xFF);
+        reply = m_radio.answer(request);
+    }
     Nanos start = arrived + Nanos(m_o.turnaroundMs) * 1000000LL;
     if (number == m_o.delayMessage)
         start += Nanos(m_o.delayMs) * 1000000LL;
@@ -352,11 +408,18 @@ void Simulator::answer(const QByteArray &message, Nanos arrived)
         std::fprintf(stderr, "radiosim: %9.3f ms answer %d from %9.3f ms: %s\n", (now() - m_started) / 1e6,
                      number, (start - m_started) / 1e6, hex(reply).constData());
     const bool readAnswer = message.at(0) == 'R';
-    if (readAnswer && m_o.splitAt > 0 && m_o.splitAt < reply.size()) {
-        sendPaced(reply.left(m_o.splitAt), start);
-        sendPaced(reply.mid(m_o.splitAt), m_lineFree + Nanos(m_o.splitGapMs) * 1000000LL);
+    const bool identityAnswer = message == QByteArray(1, '\x02') && m_o.tokenOnly.isEmpty();
+    const int splitAt = readAnswer ? m_o.splitAt : identityAnswer ? m_o.splitIdentityAt : 0;
+    if (splitAt > 0 && splitAt < reply.size()) {
+        sendPaced(reply.left(splitAt), start);
+        sendPaced(reply.mid(splitAt), m_lineFree + Nanos(m_o.splitGapMs) * 1000000LL);
     } else {
         sendPaced(reply, start);
+    }
+    if (number == m_o.repeatMessage) {
+        if (m_o.verbose)
+            std::fprintf(stderr, "radiosim: sending answer %d again\n", number);
+        sendPaced(reply, m_lineFree);
     }
 }
 
