@@ -1,6 +1,7 @@
 #include "link/clonedriver.h"
 
 #include "editors/optionalfeatures.h"
+#include "files/backupstore.h"
 #include "image/transfer.h"
 #include "link/portlist.h"
 
@@ -88,6 +89,9 @@ void CloneDriver::letEventsRun()
 
 QStringList CloneDriver::validateEditors()
 {
+    // A restored image is sent as it is; the editors play no part in it.
+    if (m_fixedWriteImage)
+        return {};
     QStringList lines;
     for (const TransferFailure &failure : validateForWrite(m_state.editors, language()))
         lines << describeFailure(failure, language());
@@ -96,24 +100,97 @@ QStringList CloneDriver::validateEditors()
 
 void CloneDriver::encode(int modelCode)
 {
+    if (m_fixedWriteImage) {
+        m_writeImage = *m_fixedWriteImage;
+        return;
+    }
     // The editors were validated before the port was opened, so nothing fails here.
     encodeImage(m_state.editors, m_readImage, modelCode, m_writeImage, language());
 }
 
+void CloneDriver::startWrite()
+{
+    if (m_session.phase() != CloneSession::Phase::Idle)
+        return;
+    if (m_radioRead && m_readPort == m_state.PortName) {
+        m_session.startWrite();
+        return;
+    }
+    // Check the editors before the radio is touched at all, also before the read.
+    commitEdits();
+    const QStringList failures = validateEditors();
+    if (!failures.isEmpty()) {
+        inform(m_session.validationMessage(failures));
+        return;
+    }
+    m_readBeforeWrite = true;
+    m_session.startRead();
+    if (m_session.phase() == CloneSession::Phase::Idle)
+        m_readBeforeWrite = false; // the port did not open; the session has said so
+}
+
 void CloneDriver::refreshFeatureStates()
 {
+    if (m_readBeforeWrite)
+        return;
     korvel::refreshFeatureStates(m_state.editors.features(language()), language());
     emit editorsChanged();
 }
 
 void CloneDriver::decode()
 {
+    // Every image read is kept; a read before a write must be kept before anything is sent.
+    BackupResult backup{true, QString(), QString()};
+    if (m_keepBackups)
+        backup = BackupStore().save(m_readImage);
+    m_lastBackup = backup.path;
+    m_radioRead = true;
+    m_readPort = m_state.PortName;
+    if (m_readBeforeWrite) {
+        m_readBeforeWrite = false;
+        if (!backup.ok) {
+            OutcomeFacts facts;
+            facts.reason = backup.message;
+            informOutcome(SessionOutcome::BackupFailed, facts);
+            return;
+        }
+        seedWriteImageFromRead();
+        // The write starts once the read session has wound up completely.
+        QTimer::singleShot(0, this, [this]() { m_session.startWrite(); });
+        return;
+    }
+    if (!backup.ok) {
+        OutcomeFacts facts;
+        facts.reason = backup.message;
+        informOutcome(SessionOutcome::BackupFailed, facts);
+    }
     decodeImage(m_readImage, m_state.editors, language());
     // The session refreshes the enable states before the editors are filled;
     // refresh them again so they follow the values just read (a VOX switched
     // on by the read must not leave its gain and delay disabled).
     korvel::refreshFeatureStates(m_state.editors.features(language()), language());
     emit editorsChanged();
+}
+
+void CloneDriver::informOutcome(SessionOutcome outcome, const OutcomeFacts &facts)
+{
+    const bool english = language() == Language::English;
+    SessionMessage message;
+    message.icon = isFailure(outcome) ? SessionMessage::Icon::Error : SessionMessage::Icon::Information;
+    message.captioned = !english;
+    message.caption = isFailure(outcome) ? QStringLiteral("错误") : QStringLiteral("提示");
+    message.text = outcomeText(outcome, facts, language());
+    inform(message);
+}
+
+void CloneDriver::informUnfinished(SessionKind kind)
+{
+    const bool write = kind == SessionKind::Write;
+    OutcomeFacts facts;
+    facts.write = write;
+    facts.blocksSent = write && m_session.WriteStep >= 3 ? m_session.BlockIndex : 0;
+    facts.backup = write ? m_lastBackup : QString();
+    informOutcome(unfinishedOutcome(write, write ? m_session.WriteStep : m_session.ReadStep), facts);
 }
 
 PortOpenFailure probeOpenFailure(const QString &device)

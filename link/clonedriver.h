@@ -9,10 +9,13 @@
 #include "image/memoryimage.h"
 #include "link/clonesession.h"
 #include "link/serialport.h"
+#include "link/sessionoutcome.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+
+#include <optional>
 
 namespace korvel {
 
@@ -37,6 +40,27 @@ public:
      * its list, the model block of an unknown identity) keeps the radio's byte.
      */
     void seedWriteImageFromRead() { m_writeImage = WriteImage::sentFrom(m_readImage); }
+    /**
+     * Makes the next writes send exactly this image (a backup being restored)
+     * instead of encoding the editors; nothing goes back to encoding.
+     */
+    void setFixedWriteImage(std::optional<WriteImage> image) { m_fixedWriteImage = std::move(image); }
+
+    /**
+     * Starts a write. When no read of the radio on the current port happened
+     * in this run, the radio is read first (the editors stay as they are) and
+     * its memory kept as a backup, so that the bytes a write carries and the
+     * model block are the radio's own; a failure there sends nothing.
+     */
+    void startWrite();
+    /** True while the read before a write runs. */
+    bool readingBeforeWrite() const { return m_readBeforeWrite; }
+    /** Gives up a pending read-before-write (the user cancelled it). */
+    void cancelReadBeforeWrite() { m_readBeforeWrite = false; }
+    /** The backup taken by the last read, empty when there is none. */
+    QString lastBackup() const { return m_lastBackup; }
+    /** False: reads are not kept as backups. */
+    void setKeepBackups(bool keep) { m_keepBackups = keep; }
 
     Language language() const override;
     PortOpenResult reopenPort() override;
@@ -51,6 +75,11 @@ public:
     void refreshFeatureStates() override;
     void decode() override;
 
+    /** Shows the words of an outcome as a message. */
+    void informOutcome(SessionOutcome outcome, const OutcomeFacts &facts);
+    /** Shows what a session that ended without the radio's 'F' left behind, from where it stood. */
+    void informUnfinished(SessionKind kind);
+
 signals:
     /** The editors' state changed in bulk (after a read): views reload from it. */
     void editorsChanged();
@@ -64,6 +93,12 @@ private:
     QTimer m_timer;
     ReadImage m_readImage;
     WriteImage m_writeImage;
+    std::optional<WriteImage> m_fixedWriteImage;
+    bool m_radioRead = false; // a read succeeded in this run, on m_readPort
+    QString m_readPort;
+    bool m_readBeforeWrite = false;
+    bool m_keepBackups = true;
+    QString m_lastBackup;
     CloneSession m_session;
 };
 

@@ -131,6 +131,8 @@ private slots:
     }
 
     void readFillsEditors();
+    void writeWithoutReadKeepsRadioBytes_data();
+    void writeWithoutReadKeepsRadioBytes();
     void writeSendsEncodedBytesOnly();
     void readThenWriteGivesBackRadioBytes();
     void radioBytesSurviveLanguageAndFiles_data();
@@ -169,6 +171,66 @@ void TestCloneLink::readFillsEditors()
     QVERIFY(!m_form->readButton->isChecked());
     QVERIFY(!m_form->clone()->progressWindow()->isVisible());
     QVERIFY(!m_form->serialPort->isOpen());
+}
+
+void TestCloneLink::writeWithoutReadKeepsRadioBytes_data()
+{
+    QTest::addColumn<QStringList>("simulator");
+    QTest::addColumn<bool>("backupBlocked");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("written");
+    // clang-format off
+    QTest::newRow("read first, then write") << QStringList{}                << false << "写入成功！"                                   << true;
+    QTest::newRow("no answer to the read")  << QStringList{"--drop", "1"}   << false << "对讲机没有应答，没有向它发送任何数据。请检查连线和端口设置，并确认对讲机已打开。" << false;
+    QTest::newRow("backup folder blocked")  << QStringList{}                << true  << "无法保存"                                     << false;
+    // clang-format on
+}
+
+void TestCloneLink::writeWithoutReadKeepsRadioBytes()
+{
+    // Editors from a data file, a radio with its own carried bytes and model
+    // block: a write with no read earlier in the run reads the radio first.
+    QFETCH(QStringList, simulator);
+    QFETCH(bool, backupBlocked);
+    QFETCH(QString, message);
+    QFETCH(bool, written);
+    QByteArray before = patternImage();
+    for (int a = layout::CarriedFirst; a <= layout::CarriedLast; ++a)
+        before[a] = char(0xC0 + a - layout::CarriedFirst);
+    for (int n = 1; n <= layout::ChannelCount; ++n)
+        before[layout::channelAddress(n) + layout::channel::Carried] = char(0x40 + n);
+    QVERIFY(startRadio(before, QStringList{"--no-pace", "--model", "9999"} + simulator));
+    fillEditors(m_form->state().editors);
+    const EditorState editors = m_form->state().editors;
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    auto restoreHome = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+    if (backupBlocked) {
+        QVERIFY(QDir().mkpath(m_dir.filePath("blocked")));
+        QFile blocker(m_dir.filePath("blocked/korvel-cps"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv("XDG_DATA_HOME", m_dir.filePath("blocked").toLocal8Bit());
+    }
+    m_form->startWrite();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_messages.isEmpty() && m_messages.last().text.contains(message), 20000);
+    QTRY_VERIFY(m_form->isEnabled());
+    QTest::qWait(200);
+    const QByteArray after = stopRadio();
+    // The read changed nothing in the editors.
+    QVERIFY(m_form->state().editors == editors);
+    if (!written) {
+        QCOMPARE(after, before);
+        return;
+    }
+    WriteImage expected = WriteImage::sentFrom(ReadImage::fromByteArray(before));
+    encodeImage(editors, ReadImage::fromByteArray(before), 0, expected, Language::Chinese);
+    QCOMPARE(after, laidOver(before, expected));
+    QCOMPARE(after.mid(layout::CarriedFirst, 7), before.mid(layout::CarriedFirst, 7));
+    QCOMPARE(after.mid(layout::ModelBlock, 8), before.mid(layout::ModelBlock, 8));
+    QVERIFY(after != before);
+    QFile backup(m_form->clone()->lastBackup());
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QCOMPARE(backup.readAll(), before);
 }
 
 void TestCloneLink::writeSendsEncodedBytesOnly()
@@ -262,10 +324,23 @@ void TestCloneLink::radioBytesSurviveLanguageAndFiles()
 
 void TestCloneLink::pulledCableDuringWrite()
 {
-    QVERIFY(startRadio(patternImage(), {"--no-pace", "--hangup-after", "20"}));
+    // The read before the write takes the program's first 36 messages (handshake,
+    // identity request, acknowledge, 16 requests each acknowledged, end); the
+    // write's own handshake is the 37th and its 17th block the 56th.
+    QVERIFY(startRadio(patternImage(), {"--no-pace", "--hangup-after", "56"}));
     m_form->startWrite();
-    QVERIFY(waitForMessage(QStringLiteral("请检查所有连线和端口设置"), 5000));
+    QTRY_VERIFY_WITH_TIMEOUT(m_messages.size() >= 2, 15000);
+    // The retry question stays as it was; the words after it say what the radio holds.
+    QCOMPARE(m_messages.at(0).text, QStringLiteral("请检查所有连线和端口设置"));
     QCOMPARE(m_messages.last().caption, QStringLiteral("错误"));
+    const QString backup = m_form->clone()->lastBackup();
+    QVERIFY(QFile::exists(backup));
+    QVERIFY2(m_messages.last().text.contains(QStringLiteral("写频在第 17 块（共 49 块）后中断")) &&
+                 m_messages.last().text.contains(QFileInfo(backup).fileName()),
+             qPrintable(m_messages.last().text));
+    QFile kept(backup);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), patternImage());
     QTRY_VERIFY(m_form->isEnabled());
     QVERIFY(!m_form->writeButton->isChecked());
     QVERIFY(!m_form->readButton->isChecked());

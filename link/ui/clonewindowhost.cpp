@@ -116,6 +116,9 @@ void CloneWindowHost::closeDialogs()
 
 void CloneWindowHost::inform(const SessionMessage &message)
 {
+    // The read before a write is its first phase: its success is no news of its own.
+    if (readingBeforeWrite() && message.icon == SessionMessage::Icon::Information)
+        return;
     show(m_mainWindow, message);
 }
 
@@ -125,7 +128,27 @@ void CloneWindowHost::askRetry(const SessionMessage &message)
     // the session has finished its step before the answer comes back.
     QMetaObject::invokeMethod(
         this,
-        [this, message]() { session().answerTimeout(show(m_mainWindow, message) == QMessageBox::Retry); },
+        [this, message]() {
+            const bool retry = show(m_mainWindow, message) == QMessageBox::Retry;
+            if (!retry) {
+                // What the radio holds now, and what to do about it.
+                const SessionKind kind =
+                    session().isButtonDown(SessionKind::Write) ? SessionKind::Write : SessionKind::Read;
+                const bool readFirst = readingBeforeWrite();
+                cancelReadBeforeWrite();
+                session().answerTimeout(false);
+                if (readFirst) {
+                    OutcomeFacts facts;
+                    informOutcome(session().ReadStep == 0 ? SessionOutcome::NoAnswer
+                                                          : SessionOutcome::Cancelled,
+                                  facts);
+                } else {
+                    informUnfinished(kind);
+                }
+                return;
+            }
+            session().answerTimeout(true);
+        },
         Qt::QueuedConnection);
 }
 

@@ -42,6 +42,7 @@ struct Options
     int wrongMessage = 0;
     bool neverFinish = false;
     int hangupAfter = 0;
+    int corruptAddress = -1;
     bool verbose = false;
 };
 
@@ -89,6 +90,7 @@ void usage(FILE *to)
                  "  --wrong-first N     send answer N with a wrong first byte\n"
                  "  --never-finish      never answer 'E' with 'F'\n"
                  "  --hangup-after N    close the line (a pulled cable) after the program's N-th message\n"
+                 "  --corrupt-store ADDR  store the byte a write sends to ADDR (such as 0x16A) inverted\n"
                  "  --verbose           log every message on stderr\n"
                  "  --help              show this text\n");
 }
@@ -120,6 +122,7 @@ int parseOptions(int argc, char **argv, Options &o)
         Wrong,
         Never,
         Hang,
+        Corrupt,
         Verbose,
         Help
     };
@@ -137,6 +140,7 @@ int parseOptions(int argc, char **argv, Options &o)
                                          {"wrong-first", required_argument, nullptr, Wrong},
                                          {"never-finish", no_argument, nullptr, Never},
                                          {"hangup-after", required_argument, nullptr, Hang},
+                                         {"corrupt-store", required_argument, nullptr, Corrupt},
                                          {"verbose", no_argument, nullptr, Verbose},
                                          {"help", no_argument, nullptr, Help},
                                          {nullptr, 0, nullptr, 0}};
@@ -192,6 +196,13 @@ int parseOptions(int argc, char **argv, Options &o)
         case Hang:
             ok = parseInt(optarg, o.hangupAfter);
             break;
+        case Corrupt: {
+            char *end = nullptr;
+            const long address = std::strtol(optarg, &end, 0);
+            ok = end != optarg && *end == '\0' && address >= 0 && address < radiosim::Radio::MemorySize;
+            o.corruptAddress = int(address);
+            break;
+        }
         case Verbose:
             o.verbose = true;
             break;
@@ -393,6 +404,7 @@ int main(int argc, char **argv)
         return parsed;
 
     radiosim::Radio radio(o.model);
+    radio.corruptAddress = o.corruptAddress;
     if (!loadImage(o, radio))
         return 1;
 
