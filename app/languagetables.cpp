@@ -1,8 +1,8 @@
 #include "app/languagetables.h"
 
-namespace korvel::captions {
+#include "editors/settingfields.h"
 
-using vocab::Feature;
+namespace korvel::captions {
 
 QString ControlCaption::text(CaptionSet set) const
 {
@@ -110,17 +110,6 @@ QString pairedText(const QStringList &from, const QStringList &to, const QString
     return index >= 0 && index < to.size() ? to.at(index) : QString();
 }
 
-QList<QPair<QString, QString>> zipped(Feature control)
-{
-    const QStringList &zh = vocab::featureEntries(control, Language::Chinese);
-    const QStringList &en = vocab::featureEntries(control, Language::English);
-    QList<QPair<QString, QString>> pairs;
-    for (qsizetype i = 0; i < zh.size() && i < en.size(); ++i)
-        if (zh.at(i) != en.at(i))
-            pairs.append({zh.at(i), en.at(i)});
-    return pairs;
-}
-
 } // namespace
 
 QString translateChannelValue(int column, const QString &text, Language target)
@@ -146,92 +135,29 @@ QString translateChannelValue(int column, const QString &text, Language target)
     }
 }
 
-const QList<FeatureTranslation> &featureTranslations()
-{
-    // The voice annunciation list is ordered differently in the two
-    // languages, so it is paired by meaning here; the other lists pair by
-    // position.
-    static const QList<FeatureTranslation> table = {
-        {Feature::c2, zipped(Feature::c2), UnlistedText::CopyUnchanged},
-        {Feature::c6, zipped(Feature::c6), UnlistedText::CopyUnchanged},
-        {Feature::c4, zipped(Feature::c4), UnlistedText::LeaveTarget},
-        {Feature::c5, {{"关", "Off"}, {"中文", "Chinese"}, {"英文", "English"}}, UnlistedText::LeaveTarget},
-        {Feature::c9, zipped(Feature::c9), UnlistedText::LeaveTarget},
-        {Feature::C10, zipped(Feature::C10), UnlistedText::LeaveTarget},
-        {Feature::C11, zipped(Feature::C11), UnlistedText::LeaveTarget},
-    };
-    return table;
-}
-
-namespace {
-
-/** The text of a list control; works on const and non-const instances alike. */
-template <typename Features>
-auto &featureText(Features &f, Feature control)
-{
-    switch (control) {
-    case Feature::c1:
-        return f.c1;
-    case Feature::c2:
-        return f.c2;
-    case Feature::c3:
-        return f.c3;
-    case Feature::c4:
-        return f.c4;
-    case Feature::c5:
-        return f.c5;
-    case Feature::c6:
-        return f.c6;
-    case Feature::c7:
-        return f.c7;
-    case Feature::c8:
-        return f.c8;
-    case Feature::c9:
-        return f.c9;
-    case Feature::C10:
-        return f.C10;
-    case Feature::C11:
-        break;
-    }
-    return f.C11;
-}
-
-} // namespace
-
 void copyFeatures(const OptionalFeatures &source, OptionalFeatures &target, Language targetLanguage)
 {
-    // Copied unchanged: the lists whose entries read the same in both
-    // languages, the four edit boxes and the eight check boxes.
-    target.c1 = source.c1;
-    target.c3 = source.c3;
-    target.c7 = source.c7;
-    target.c8 = source.c8;
-    target.Edit1 = source.Edit1;
-    target.Edit2 = source.Edit2;
-    target.Edit3 = source.Edit3;
-    target.Edit4 = source.Edit4;
-    target.CheckBox1 = source.CheckBox1;
-    target.CheckBox2 = source.CheckBox2;
-    target.CheckBox3 = source.CheckBox3;
-    target.CheckBox4 = source.CheckBox4;
-    target.CheckBox5 = source.CheckBox5;
-    target.CheckBox6 = source.CheckBox6;
-    target.CheckBox7 = source.CheckBox7;
-    target.CheckBox8 = source.CheckBox8;
-
     const bool toEnglish = targetLanguage == Language::English;
-    for (const FeatureTranslation &row : featureTranslations()) {
-        const QString &text = featureText(source, row.control);
-        QString &out = featureText(target, row.control);
+    for (const fields::FeatureField &field : fields::featureFields()) {
+        if (field.kind == fields::Kind::Check) {
+            target.*field.check = source.*field.check;
+            continue;
+        }
+        const QString &text = source.*field.text;
+        QString &out = target.*field.text;
+        if (field.translation == fields::Translation::Same) {
+            out = text;
+            continue;
+        }
         bool found = false;
-        for (const auto &pair : row.pairs) {
+        for (const auto &pair : vocab::featureEntryPairs(field.id)) {
             if (text == (toEnglish ? pair.first : pair.second)) {
                 out = toEnglish ? pair.second : pair.first;
                 found = true;
                 break;
             }
         }
-        if (!found && row.unlisted == UnlistedText::CopyUnchanged)
+        if (!found && field.translation == fields::Translation::EntryElseCopy)
             out = text;
     }
 }

@@ -70,22 +70,10 @@ QString helpWindowToClose(Language newLanguage);
  */
 QString translateChannelValue(int column, const QString &text, Language target);
 
-/** What a conversion does with an optional features text that its table does not name. */
-enum class UnlistedText { CopyUnchanged, LeaveTarget };
-
-/** One translated control of the optional features dialog. */
-struct FeatureTranslation
-{
-    vocab::Feature control;
-    QList<QPair<QString, QString>> pairs; // (Chinese, English)
-    UnlistedText unlisted;
-};
-/** The translation table of the optional features copy (c2, c4, c5, c6, c9, C10, C11). */
-const QList<FeatureTranslation> &featureTranslations();
-
 /**
  * Copies one optional features instance into the other for a language
- * switch: texts and checks as the copy table says, enable states untouched.
+ * switch: texts and checks as each setting's translation says, enable
+ * states untouched.
  */
 void copyFeatures(const OptionalFeatures &source, OptionalFeatures &target, Language targetLanguage);
 

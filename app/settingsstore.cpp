@@ -141,6 +141,11 @@ SettingsResult SettingsStore::writeInteger(const char *name, int value)
     return write(name, value);
 }
 
+SettingsResult SettingsStore::writeStringList(const char *name, const QStringList &value)
+{
+    return write(name, value);
+}
+
 QVariant SettingsStore::read(const char *name) const
 {
     return QSettings(m_location, storeFormat()).value(QLatin1String(name));

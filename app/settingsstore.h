@@ -1,12 +1,14 @@
 #pragma once
 // The settings store: the three values that outlive a run (port, language last
-// chosen, scrambled password). On Windows they sit in the registry under
-// HKEY_CURRENT_USER\QXDV1.0_writereg; elsewhere in an INI file named after
-// that key in the user's configuration folder.
+// chosen, scrambled password), and the File menu's recent files and folder.
+// On Windows they sit in the registry under HKEY_CURRENT_USER\QXDV1.0_writereg;
+// elsewhere in an INI file named after that key in the user's configuration
+// folder.
 
 #include "app/appstate.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -34,6 +36,10 @@ public:
     static constexpr const char *PortValue = "temp1";
     static constexpr const char *LanguageValue = "temp2";
     static constexpr const char *PasswordValue = "temp4";
+    /** The File menu's recent data files, newest first (a list of paths). */
+    static constexpr const char *RecentFilesValue = "RecentFiles";
+    /** The folder the file dialogs last went to. */
+    static constexpr const char *LastFolderValue = "LastFolder";
     static constexpr const char *DefaultPort = "COM1";
     static constexpr const char *DefaultPassword = "481937";
 
@@ -59,6 +65,8 @@ public:
     SettingsResult writeString(const char *name, const QString &value);
     /** Writes one integer value, creating the store if missing. */
     SettingsResult writeInteger(const char *name, int value);
+    /** Writes one list of strings, creating the store if missing. */
+    SettingsResult writeStringList(const char *name, const QStringList &value);
 
     /** Reads one value (tests and diagnostics); an invalid QVariant when absent. */
     QVariant read(const char *name) const;

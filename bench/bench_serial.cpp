@@ -54,9 +54,9 @@ int main(int argc, char *argv[])
     ::close(slave);
 
     SerialPort comm;
-    comm.applyComm1Values();
-    comm.setCommName(QString::fromLocal8Bit(name));
-    const CommResult opened = comm.TryOpenComm();
+    comm.configureForClone();
+    comm.setPortName(QString::fromLocal8Bit(name));
+    const SerialResult opened = comm.open();
     if (!opened) {
         std::fprintf(stderr, "open %s: %s\n", name, qPrintable(opened.error));
         return 1;
@@ -72,12 +72,13 @@ int main(int argc, char *argv[])
     QTimer giveUp;
     giveUp.setSingleShot(true);
     QObject::connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
-    comm.OnReceiveData = [&](SerialPort *, const char *, quint16 length) {
-        delays.push_back(std::chrono::duration<double, std::milli>(Clock::now() - lastByte).count());
-        if (length != burst.size())
-            ++badChunks;
-        loop.quit();
-    };
+    const QMetaObject::Connection receiving =
+        QObject::connect(&comm, &SerialPort::dataReceived, [&](const QByteArray &chunk) {
+            delays.push_back(std::chrono::duration<double, std::milli>(Clock::now() - lastByte).count());
+            if (chunk.size() != burst.size())
+                ++badChunks;
+            loop.quit();
+        });
     for (int i = 0; i < Bursts; ++i) {
         if (::write(master, burst.constData(), size_t(burst.size())) != burst.size()) {
             std::perror("write");
@@ -90,7 +91,7 @@ int main(int argc, char *argv[])
         giveUp.stop();
         QThread::msleep(10);
     }
-    comm.OnReceiveData = nullptr;
+    QObject::disconnect(receiving);
     if (delays.size() != size_t(Bursts)) {
         std::fprintf(stderr, "only %zu of %d chunks arrived\n", delays.size(), Bursts);
         return 1;
@@ -109,7 +110,7 @@ int main(int argc, char *argv[])
     std::printf("CPU time of the process with the port open and idle for %d s: %.3f ms\n", IdleMs / 1000,
                 cpuUsed);
 
-    comm.CloseComm();
+    comm.close();
     ::close(master);
     return 0;
 }

@@ -66,19 +66,73 @@ private:
     std::array<std::array<QString, RowCount>, ColumnCount> m_cells;
 };
 
+/** The settings of the optional features dialog, in the dialog's tab order. */
+enum class FeatureId {
+    TimeOutTimer,
+    TotPreAlert,
+    SquelchLevel,
+    MicSensitivity,
+    VoiceAnnunciation,
+    ScramblerActivation,
+    ScramblerBackup,
+    BatterySave,
+    Beep,
+    VoxFunction,
+    VoxGainLevel,
+    VoxDelayTime,
+    CancelOperation,
+    VoxProceedTone,
+    VoxInhibitOnReceive,
+    PttIdType,
+    PttIdTiming,
+    PttIdBegin,
+    PttIdEnd,
+    Pf1Key,
+    Pf2Key,
+    MessageLine1,
+    MessageLine2,
+};
+inline constexpr int FeatureFieldCount = int(FeatureId::MessageLine2) + 1;
+
+/** The settings of the DTMF dialog, in the dialog's tab order (the autodial memories apart). */
+enum class DtmfId {
+    DtmfSpeed,
+    FirstDigitTime,
+    FirstDigitDelay,
+    StarHashTime,
+    DKeyAssignment,
+    SideTone,
+    IdCode,
+    GroupCode,
+    AutoResetTimer,
+    CallAlert,
+    Transpond,
+    ClearToTranspond,
+    StunCode,
+    StunType,
+};
+inline constexpr int DtmfFieldCount = int(DtmfId::StunType) + 1;
+
 /** One instance of the optional features dialog (one Chinese, one English): control texts, checks,
  * enable states. */
 struct OptionalFeatures
 {
-    QString c1, c2, c3, c4, c5, c6, c7, c8, c9, C10, C11;
-    bool CheckBox1 = false, CheckBox2 = false, CheckBox3 = false, CheckBox4 = false;
-    bool CheckBox5 = false, CheckBox6 = false, CheckBox7 = false, CheckBox8 = false;
-    QString Edit1, Edit2, Edit3, Edit4;
+    // Basic setup
+    QString timeOutTimer, totPreAlert, squelchLevel, micSensitivity, voiceAnnunciation;
+    bool scramblerActivation = false, scramblerBackup = false, batterySave = false, beep = false;
+    // VOX
+    bool voxFunction = false;
+    QString voxGainLevel, voxDelayTime;
+    bool cancelOperation = false, voxProceedTone = false, voxInhibitOnReceive = false;
+    // PTT ID
+    QString pttIdType, pttIdTiming, pttIdBegin, pttIdEnd;
+    // Key assignment and embedded message
+    QString pf1Key, pf2Key, messageLine1, messageLine2;
 
     // Enable states, maintained by refreshPttIdStates, refreshScramblerState and refreshVoxStates.
-    bool Edit1Enabled = true, Edit2Enabled = true, CheckBox2Enabled = true;
-    bool c6Enabled = true, c7Enabled = true;
-    bool CheckBox4Enabled = true, CheckBox5Enabled = true, CheckBox6Enabled = true;
+    bool pttIdBeginEnabled = true, pttIdEndEnabled = true, scramblerBackupEnabled = true;
+    bool voxGainLevelEnabled = true, voxDelayTimeEnabled = true;
+    bool cancelOperationEnabled = true, voxProceedToneEnabled = true, voxInhibitOnReceiveEnabled = true;
 
     bool operator==(const OptionalFeatures &other) const = default;
 };
@@ -86,23 +140,29 @@ struct OptionalFeatures
 /** The DTMF settings: one instance whose language-dependent lists are rewritten in place. */
 struct DtmfSettings
 {
-    QString cb1, cb2, cb3, cb4, cb5, cb6, cb7, cb8, cb9, Cb10;
-    bool Cb10Enabled = false;
-    bool CheckB1 = true, CheckB2 = false;
-    QString Edit1, Edit2;
+    // Encode
+    QString dtmfSpeed, firstDigitTime, firstDigitDelay, starHashTime, dKeyAssignment;
+    bool sideTone = true;
+    // Decode
+    QString idCode, groupCode, autoResetTimer, callAlert, transpond;
+    bool clearToTranspond = false;
+    // Stun
+    QString stunCode, stunType;
+    /** The stun type list is enabled; while it is not, a write stores the type as unset. */
+    bool stunTypeEnabled = false;
 
     // Current entries of the lists that the language switch rewrites.
-    QStringList cb5Items, cb6Items, cb7Items, cb8Items, cb9Items;
+    QStringList dKeyItems, groupCodeItems, autoResetTimerItems, callAlertItems, transpondItems;
 
-    /** Autodial grid sg2, 2 columns by 9 rows, addressed (column, row); column 1 rows 1-8 are the memories.
-     */
-    std::array<std::array<QString, 9>, 2> sg2;
+    /** The autodial grid, 2 columns by 9 rows, addressed (column, row): row 0 holds the headers, column 0
+     * the numbers, column 1 rows 1-8 the memories. */
+    std::array<std::array<QString, 9>, 2> autodialGrid;
 
     /** True while the captions show English (after an odd number of caption exchanges). */
     bool captionsEnglish = false;
 
-    QString autodial(int memory) const { return sg2[1][memory]; }
-    void setAutodial(int memory, const QString &text) { sg2[1][memory] = text; }
+    QString autodial(int memory) const { return autodialGrid[1][memory]; }
+    void setAutodial(int memory, const QString &text) { autodialGrid[1][memory] = text; }
 
     bool operator==(const DtmfSettings &other) const = default;
 };

@@ -126,7 +126,7 @@ QString newChannelDefault(int column, Language language)
     }
 }
 
-const QStringList &featureEntries(Feature control, Language language)
+const QStringList &featureEntries(FeatureId setting, Language language)
 {
     static const QStringList tot = numbers(15, 600, 15);
     static const QStringList offTo10[2] = {QStringList{"关"} + numbers(1, 10),
@@ -143,47 +143,50 @@ const QStringList &featureEntries(Feature control, Language language)
         {"None", "Autodial", "Key Lock", "Key Lock With Backup", "Monitor", "Monitor Momentary", "Scan",
          "Scan+Temporary Delete", "Scrambler", "Squelch Off", "Squelch Off Momentary", "Temporary Delete"}};
     const int l = language == Language::English ? 1 : 0;
-    switch (control) {
-    case Feature::c1:
+    switch (setting) {
+    case FeatureId::TimeOutTimer:
         return tot;
-    case Feature::c2:
-    case Feature::c6:
+    case FeatureId::TotPreAlert:
+    case FeatureId::VoxGainLevel:
         return offTo10[l];
-    case Feature::c3:
+    case FeatureId::SquelchLevel:
         return squelch;
-    case Feature::c4:
+    case FeatureId::MicSensitivity:
         return mic[l];
-    case Feature::c5:
+    case FeatureId::VoiceAnnunciation:
         return voice[l];
-    case Feature::c7:
+    case FeatureId::VoxDelayTime:
         return voxDelay;
-    case Feature::c8:
+    case FeatureId::PttIdType:
         return pttType;
-    case Feature::c9:
+    case FeatureId::PttIdTiming:
         return pttWhen[l];
-    case Feature::C10:
-    case Feature::C11:
+    case FeatureId::Pf1Key:
+    case FeatureId::Pf2Key:
+        return keys[l];
+    default:
         break;
     }
-    return keys[l];
+    static const QStringList none;
+    return none;
 }
 
-QString featureDefault(Feature control, Language language)
+QList<QPair<QString, QString>> featureEntryPairs(FeatureId setting)
 {
-    switch (control) {
-    case Feature::c1:
-        return QStringLiteral("60");
-    case Feature::c3:
-    case Feature::c6:
-        return QStringLiteral("5");
-    case Feature::c7:
-        return QStringLiteral("0.5");
-    default:
-        return featureEntries(control, language).first();
-    }
+    // The voice annunciation list is ordered differently in the two
+    // languages, so it is paired by meaning; the other lists pair by position.
+    if (setting == FeatureId::VoiceAnnunciation)
+        return {{"关", "Off"}, {"中文", "Chinese"}, {"英文", "English"}};
+    const QStringList &zh = featureEntries(setting, Language::Chinese);
+    const QStringList &en = featureEntries(setting, Language::English);
+    QList<QPair<QString, QString>> pairs;
+    for (qsizetype i = 0; i < zh.size() && i < en.size(); ++i)
+        if (zh.at(i) != en.at(i))
+            pairs.append({zh.at(i), en.at(i)});
+    return pairs;
 }
 
-const QStringList &dtmfEntries(DtmfList list, Language language)
+const QStringList &dtmfEntries(DtmfId setting, Language language)
 {
     static const QStringList speed = {"6", "8", "10", "15"};
     static const QStringList digitTime = {"0", "100", "500", "1000"};
@@ -198,31 +201,34 @@ const QStringList &dtmfEntries(DtmfList list, Language language)
     static const QStringList transpond[2] = {{"关", "告警", "ID码"}, {"Off", "Alert", "ID Code"}};
     static const QStringList stunType = {"TX Inhibit", "TX/RX Inhibit"};
     const int l = language == Language::English ? 1 : 0;
-    switch (list) {
-    case DtmfList::cb1:
+    switch (setting) {
+    case DtmfId::DtmfSpeed:
         return speed;
-    case DtmfList::cb2:
-    case DtmfList::cb4:
+    case DtmfId::FirstDigitTime:
+    case DtmfId::StarHashTime:
         return digitTime;
-    case DtmfList::cb3:
+    case DtmfId::FirstDigitDelay:
         return delay;
-    case DtmfList::cb5:
+    case DtmfId::DKeyAssignment:
         return dKey[l];
-    case DtmfList::cb6:
+    case DtmfId::GroupCode:
         return group[l];
-    case DtmfList::cb7:
+    case DtmfId::AutoResetTimer:
         return reset[l];
-    case DtmfList::cb8:
+    case DtmfId::CallAlert:
         return alert[l];
-    case DtmfList::cb9:
+    case DtmfId::Transpond:
         return transpond[l];
-    case DtmfList::Cb10:
+    case DtmfId::StunType:
+        return stunType;
+    default:
         break;
     }
-    return stunType;
+    static const QStringList none;
+    return none;
 }
 
-const QStringList &dtmfDesignCb8()
+const QStringList &dtmfDesignCallAlert()
 {
     static const QStringList design = {"常规", "连续", "关"};
     return design;

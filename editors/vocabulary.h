@@ -5,6 +5,7 @@
 
 #include "editors/editorstate.h"
 
+#include <QPair>
 #include <QStringList>
 
 namespace korvel::vocab {
@@ -29,21 +30,19 @@ const QStringList &channelEntries(int column, Language language);
 /** The new-channel default of channel table columns 3-9. */
 QString newChannelDefault(int column, Language language);
 
-/** The lists of the optional features dialog. */
-enum class Feature { c1, c2, c3, c4, c5, c6, c7, c8, c9, C10, C11 };
-/** The entries of an optional features list in the given instance language. */
-const QStringList &featureEntries(Feature control, Language language);
-/** The default text of an optional features list. */
-QString featureDefault(Feature control, Language language);
+/** The entries of an optional features list in the given instance language; empty for a setting that is no
+ * list. */
+const QStringList &featureEntries(FeatureId setting, Language language);
+/** The (Chinese, English) pairs of an optional features list whose entries differ between the languages,
+ * paired by meaning. */
+QList<QPair<QString, QString>> featureEntryPairs(FeatureId setting);
 
-/** The lists of the DTMF dialog. */
-enum class DtmfList { cb1, cb2, cb3, cb4, cb5, cb6, cb7, cb8, cb9, Cb10 };
 /**
- * Entries of a DTMF list. For cb8 in Chinese this is the order the language
- * switch writes ("关", "常规", "连续"); dtmfDesignCb8() gives the start order.
+ * Entries of a DTMF list. For the call alert in Chinese this is the order the
+ * language switch writes ("关", "常规", "连续"); dtmfDesignCallAlert() gives the start order.
  */
-const QStringList &dtmfEntries(DtmfList list, Language language);
+const QStringList &dtmfEntries(DtmfId setting, Language language);
 /** The Chinese call-alert list as the dialog is designed: "常规", "连续", "关". */
-const QStringList &dtmfDesignCb8();
+const QStringList &dtmfDesignCallAlert();
 
 } // namespace korvel::vocab

@@ -2,6 +2,7 @@
 
 #include "editors/captions.h"
 #include "editors/optionalfeatures.h"
+#include "editors/settingfields.h"
 #include "files/delimitedrow.h"
 #include "files/gbk.h"
 
@@ -9,27 +10,19 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <array>
+#include <span>
 
 namespace korvel {
 
 namespace {
 
-constexpr int FirstRowLine = 2;       // table rows 0-16 on lines 2-18
-constexpr int FirstFeatureLine = 19;  // optional features on lines 19-41
-constexpr int FirstDtmfLine = 42;     // DTMF dialog on lines 42-55
-constexpr int FirstAutodialLine = 56; // sg2 memories 1-8 on lines 56-63
+using fields::FirstAutodialLine;
+using fields::FirstDtmfLine;
+using fields::FirstFeatureLine;
+
+constexpr int FirstRowLine = 2; // table rows 0-16 on lines 2-18
 // A valid file is a few kilobytes; reading stops well before memory runs out.
 constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
-
-/** The controls behind lines 19-55, by the names their dialogs' caption tables use. */
-constexpr std::array<const char *, FirstDtmfLine - FirstFeatureLine> FeatureControls = {
-    "c1",        "c2",        "c3",        "c4",        "c5",        "c6",        "c7",        "c8",
-    "c9",        "C10",       "C11",       "CheckBox1", "CheckBox2", "CheckBox7", "CheckBox8", "CheckBox3",
-    "CheckBox4", "CheckBox5", "CheckBox6", "Edit1",     "Edit2",     "Edit3",     "Edit4"};
-constexpr std::array<const char *, FirstAutodialLine - FirstDtmfLine> DtmfControls = {
-    "cb1", "cb2", "cb3",  "cb4",   "cb5",   "cb6",     "cb7",
-    "cb8", "cb9", "Cb10", "Edit1", "Edit2", "CheckB1", "CheckB2"};
 
 QString tr2(Language language, const char *chinese, const char *english)
 {
@@ -52,20 +45,41 @@ QString controlName(int line, int column, Language language)
             return tr2(language, "表头“%1”", "header \"%1\"").arg(header);
         return tr2(language, "信道 %1 的“%2”", "channel %1, \"%2\"").arg(row).arg(header);
     }
-    if (line >= FirstFeatureLine && line < FirstDtmfLine) {
-        const QString control = QLatin1String(FeatureControls.at(line - FirstFeatureLine));
-        return quoteLabel(captions::controlLabel(captions::featureCaptions(), control, language), language);
-    }
-    if (line >= FirstDtmfLine && line < FirstAutodialLine) {
-        const QString control = QLatin1String(DtmfControls.at(line - FirstDtmfLine));
-        return quoteLabel(captions::controlLabel(captions::dtmfCaptions(), control, language), language);
-    }
+    if (const fields::FeatureField *field = fields::featureOnLine(line))
+        return quoteLabel(
+            captions::controlLabel(captions::featureCaptions(), QLatin1String(field->control), language),
+            language);
+    if (const fields::DtmfField *field = fields::dtmfOnLine(line))
+        return quoteLabel(
+            captions::controlLabel(captions::dtmfCaptions(), QLatin1String(field->control), language),
+            language);
     return tr2(language, "自动拨号存储器 %1", "Autodial Memory %1").arg(line - FirstAutodialLine + 1);
 }
 
 QString checkText(bool checked)
 {
     return checked ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+/** Writes the line of every setting of one dialog. */
+template <typename Settings, typename Field>
+void writeFields(QStringList &lines, const Settings &settings, std::span<const Field> list)
+{
+    for (const Field &field : list)
+        lines[field.line] =
+            field.kind == fields::Kind::Check ? checkText(settings.*field.check) : settings.*field.text;
+}
+
+/** Reads the setting of every line of one dialog. */
+template <typename Settings, typename Field>
+void readFields(const QStringList &lines, Settings &settings, std::span<const Field> list)
+{
+    for (const Field &field : list) {
+        if (field.kind == fields::Kind::Check)
+            settings.*field.check = lines.at(field.line) == QLatin1String("1");
+        else
+            settings.*field.text = lines.at(field.line);
+    }
 }
 
 /** A text that a data file line can hold: GBK, and no line break or NUL that would split or end the line. */
@@ -95,15 +109,11 @@ QStringList dataFileLines(const EditorState &e, Language language)
             cells << e.channels.cell(col, row);
         lines << writeDelimitedRow(cells);
     }
-    const OptionalFeatures &f = e.features(language);
-    lines << f.c1 << f.c2 << f.c3 << f.c4 << f.c5 << f.c6 << f.c7 << f.c8 << f.c9 << f.C10 << f.C11;
-    lines << checkText(f.CheckBox1) << checkText(f.CheckBox2) << checkText(f.CheckBox7)
-          << checkText(f.CheckBox8) << checkText(f.CheckBox3) << checkText(f.CheckBox4)
-          << checkText(f.CheckBox5) << checkText(f.CheckBox6);
-    lines << f.Edit1 << f.Edit2 << f.Edit3 << f.Edit4;
+    for (int line = FirstFeatureLine; line < FirstAutodialLine; ++line)
+        lines << QString();
+    writeFields(lines, e.features(language), fields::featureFields());
+    writeFields(lines, e.dtmf, fields::dtmfFields());
     const DtmfSettings &d = e.dtmf;
-    lines << d.cb1 << d.cb2 << d.cb3 << d.cb4 << d.cb5 << d.cb6 << d.cb7 << d.cb8 << d.cb9 << d.Cb10;
-    lines << d.Edit1 << d.Edit2 << checkText(d.CheckB1) << checkText(d.CheckB2);
     for (int memory = 1; memory <= 8; ++memory)
         lines << d.autodial(memory);
     return lines;
@@ -240,43 +250,11 @@ std::optional<ConversionResult> applyDataFileLines(AppState &state, const QStrin
         f = &e.englishFeatures;
     else if (fileLanguage == QLatin1String("0"))
         f = &e.chineseFeatures;
-    int at = FirstFeatureLine;
-    auto text = [&]() { return lines.at(at++); };
-    auto check = [&]() { return lines.at(at++) == QLatin1String("1"); };
-    if (f) {
-        f->c1 = text();
-        f->c2 = text();
-        f->c3 = text();
-        f->c4 = text();
-        f->c5 = text();
-        f->c6 = text();
-        f->c7 = text();
-        f->c8 = text();
-        f->c9 = text();
-        f->C10 = text();
-        f->C11 = text();
-        f->CheckBox1 = check();
-        f->CheckBox2 = check();
-        f->CheckBox7 = check();
-        f->CheckBox8 = check();
-        f->CheckBox3 = check();
-        f->CheckBox4 = check();
-        f->CheckBox5 = check();
-        f->CheckBox6 = check();
-        f->Edit1 = text();
-        f->Edit2 = text();
-        f->Edit3 = text();
-        f->Edit4 = text();
-    }
-
-    at = FirstDtmfLine;
-    DtmfSettings &d = e.dtmf;
-    d.cb1 = text(), d.cb2 = text(), d.cb3 = text(), d.cb4 = text(), d.cb5 = text();
-    d.cb6 = text(), d.cb7 = text(), d.cb8 = text(), d.cb9 = text(), d.Cb10 = text();
-    d.Edit1 = text(), d.Edit2 = text();
-    d.CheckB1 = check(), d.CheckB2 = check();
+    if (f)
+        readFields(lines, *f, fields::featureFields());
+    readFields(lines, e.dtmf, fields::dtmfFields());
     for (int memory = 1; memory <= 8; ++memory)
-        d.setAutodial(memory, text());
+        e.dtmf.setAutodial(memory, lines.at(FirstAutodialLine + memory - 1));
 
     if (state.EnglishMode != 0 && fileLanguage == QLatin1String("0"))
         return ConvertToEnglish(e, captions::ConversionVariant::Load);

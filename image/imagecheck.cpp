@@ -1,6 +1,7 @@
 #include "image/imagecheck.h"
 
 #include "editors/captions.h"
+#include "editors/settingfields.h"
 #include "editors/vocabulary.h"
 #include "image/codecs.h"
 #include "image/transfertables.h"
@@ -42,9 +43,9 @@ bool within(int address, const TextField &field)
 template <typename Table>
 QString controlAt(const Table &table, int address)
 {
-    for (const auto &field : table)
-        if (field.address == address)
-            return QString::fromLatin1(field.name);
+    for (const auto &codec : table)
+        if (codec.address == address)
+            return QString::fromLatin1(fields::field(codec.setting).control);
     return {};
 }
 

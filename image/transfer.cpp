@@ -1,7 +1,7 @@
 #include "image/transfer.h"
 
 #include "editors/captions.h"
-
+#include "editors/settingfields.h"
 #include "editors/vocabulary.h"
 #include "image/codecs.h"
 #include "image/layout.h"
@@ -24,7 +24,7 @@ constexpr int ScanYes = 0, ScanNo = 1;
 constexpr int SignalNone = 0, SignalDtmf = 1;
 constexpr int PttIdOff = 0, PttIdOn = 1;
 
-// Positions in the stun type list (vocab::dtmfEntries(Cb10)).
+// Positions in the stun type list (vocab::dtmfEntries(DtmfId::StunType)).
 constexpr int StunTxInhibit = 0, StunTxRxInhibit = 1;
 
 QString channelWord(int column, int entry, Language language)
@@ -32,14 +32,27 @@ QString channelWord(int column, int entry, Language language)
     return vocab::channelEntries(column, language).at(entry);
 }
 
-const QStringList &entriesOf(vocab::Feature list, Language language)
+const QStringList &entriesOf(FeatureId setting, Language language)
 {
-    return vocab::featureEntries(list, language);
+    return vocab::featureEntries(setting, language);
 }
 
-const QStringList &entriesOf(vocab::DtmfList list, Language language)
+const QStringList &entriesOf(DtmfId setting, Language language)
 {
-    return vocab::dtmfEntries(list, language);
+    return vocab::dtmfEntries(setting, language);
+}
+
+/** The text a setting's control holds. */
+template <typename Dialog, typename Id>
+QString &textOf(Dialog &dialog, Id setting)
+{
+    return dialog.*fields::field(setting).text;
+}
+
+template <typename Dialog, typename Id>
+const QString &textOf(const Dialog &dialog, Id setting)
+{
+    return dialog.*fields::field(setting).text;
 }
 
 TransferFailure::Editor editorOf(const OptionalFeatures &)
@@ -92,39 +105,39 @@ void decodeChannel(const ReadImage &image, ChannelTable &table, int row, Languag
         table.setCell(Col::ColTx, row, QString());
 }
 
-template <typename Dialog, typename ListId>
-void decodeList(const ReadImage &image, Dialog &dialog, const ListField<Dialog, ListId> &field,
-                Language language)
+template <typename Dialog, typename Id>
+void decodeList(const ReadImage &image, Dialog &dialog, const ListCodec<Id> &codec, Language language)
 {
-    const std::vector<int> &stored = field.storedFor(language);
-    const QStringList &entries = entriesOf(field.list, language);
+    const std::vector<int> &stored = codec.storedFor(language);
+    const QStringList &entries = entriesOf(codec.setting, language);
     for (size_t entry = 0; entry < stored.size(); ++entry) {
-        if (stored[entry] == image.byte(field.address)) {
-            dialog.*field.control = entries.at(int(entry));
+        if (stored[entry] == image.byte(codec.address)) {
+            textOf(dialog, codec.setting) = entries.at(int(entry));
             return;
         }
     }
-    if (field.fallback == Fallback::FirstEntry)
-        dialog.*field.control = entries.first();
+    if (codec.fallback == Fallback::FirstEntry)
+        textOf(dialog, codec.setting) = entries.first();
 }
 
-template <typename Dialog, typename ListId>
-void decodeNumber(const ReadImage &image, Dialog &dialog, const NumberField<Dialog, ListId> &field,
-                  Language language)
+template <typename Dialog, typename Id>
+void decodeNumber(const ReadImage &image, Dialog &dialog, const NumberCodec<Id> &codec, Language language)
 {
-    const int value = image.byte(field.address);
-    dialog.*field.control = value == 0 && field.zeroIsFirstEntry ? entriesOf(field.list, language).first()
-                                                                 : QString::number(value * field.scale);
+    const int value = image.byte(codec.address);
+    textOf(dialog, codec.setting) = value == 0 && codec.zeroIsFirstEntry
+                                        ? entriesOf(codec.setting, language).first()
+                                        : QString::number(value * codec.scale);
 }
 
-template <typename Dialog>
-void decodeCheck(const ReadImage &image, Dialog &dialog, const CheckField<Dialog> &field)
+template <typename Dialog, typename Id>
+void decodeCheck(const ReadImage &image, Dialog &dialog, const CheckCodec<Id> &codec)
 {
-    const std::uint8_t value = image.byte(field.address);
+    bool &checked = dialog.*fields::field(codec.setting).check;
+    const std::uint8_t value = image.byte(codec.address);
     if (value == 0)
-        dialog.*field.control = false;
-    else if (value == 1 || field.anyNonZeroChecks)
-        dialog.*field.control = true;
+        checked = false;
+    else if (value == 1 || codec.anyNonZeroChecks)
+        checked = true;
 }
 
 template <typename Dialog, typename Lists, typename Numbers, typename Checks>
@@ -154,14 +167,14 @@ void decodeScanColumn(const ReadImage &image, ChannelTable &table, Language lang
 
 void decodeStunType(const ReadImage &image, DtmfSettings &dtmf, Language language)
 {
-    const QStringList &entries = vocab::dtmfEntries(vocab::DtmfList::Cb10, language);
+    const QStringList &entries = vocab::dtmfEntries(DtmfId::StunType, language);
     switch (image.byte(layout::StunType)) {
     case layout::StunTxInhibit:
-        dtmf.Cb10 = entries.at(StunTxInhibit);
+        dtmf.stunType = entries.at(StunTxInhibit);
         break;
     case layout::StunTxRxInhibit:
     case layout::StunTypeUnset:
-        dtmf.Cb10 = entries.at(StunTxRxInhibit);
+        dtmf.stunType = entries.at(StunTxRxInhibit);
         break;
     default:
         break; // any other byte leaves the control
@@ -234,16 +247,24 @@ public:
             list(dialog, field);
         for (const auto &field : numbers)
             number(dialog, field);
-        for (const auto &field : checks)
-            m_image.setByteAt(field.address, dialog.*field.control ? 1 : 0);
+        for (const auto &codec : checks)
+            m_image.setByteAt(codec.address, dialog.*fields::field(codec.setting).check ? 1 : 0);
     }
 
-    template <typename Dialog>
-    void text(const Dialog &dialog, const char *control, const layout::TextField &field, const QString &text)
+    /** Writes the text of an edit box setting; `text` is what the setting's text stands for. */
+    template <typename Dialog, typename Id>
+    void text(const Dialog &dialog, Id setting, const QString &text)
     {
-        const ConversionError error = writeText(m_image, field, text);
+        const ConversionError error = writeText(m_image, textField(setting), text);
         if (error != ConversionError::None)
-            m_failures.append({editorOf(dialog), 0, 0, QString::fromLatin1(control), text, error});
+            m_failures.append(
+                {editorOf(dialog), 0, 0, QString::fromLatin1(fields::field(setting).control), text, error});
+    }
+
+    template <typename Dialog, typename Id>
+    void text(const Dialog &dialog, Id setting)
+    {
+        text(dialog, setting, textOf(dialog, setting));
     }
 
     void autodial(const DtmfSettings &dtmf)
@@ -260,11 +281,11 @@ public:
 
     void stunType(const DtmfSettings &dtmf)
     {
-        const QStringList &entries = vocab::dtmfEntries(vocab::DtmfList::Cb10, m_language);
+        const QStringList &entries = vocab::dtmfEntries(DtmfId::StunType, m_language);
         std::uint8_t type = layout::StunTypeUnset;
-        if (dtmf.Cb10Enabled && dtmf.Cb10 == entries.at(StunTxInhibit))
+        if (dtmf.stunTypeEnabled && dtmf.stunType == entries.at(StunTxInhibit))
             type = layout::StunTxInhibit;
-        else if (dtmf.Cb10Enabled && dtmf.Cb10 == entries.at(StunTxRxInhibit))
+        else if (dtmf.stunTypeEnabled && dtmf.stunType == entries.at(StunTxRxInhibit))
             type = layout::StunTxRxInhibit;
         m_image.setByteAt(layout::StunType, type);
     }
@@ -290,33 +311,34 @@ private:
             m_failures.append({TransferFailure::Editor::ChannelTable, row, col, QString(), text, code.error});
     }
 
-    template <typename Dialog, typename ListId>
-    void list(const Dialog &dialog, const ListField<Dialog, ListId> &field)
+    template <typename Dialog, typename Id>
+    void list(const Dialog &dialog, const ListCodec<Id> &codec)
     {
-        const int entry = entriesOf(field.list, m_language).indexOf(dialog.*field.control);
+        const int entry = entriesOf(codec.setting, m_language).indexOf(textOf(dialog, codec.setting));
         if (entry >= 0)
-            m_image.setByteAt(field.address, std::uint8_t(field.storedFor(m_language).at(entry)));
-        else if (field.fallback == Fallback::FirstEntry)
-            m_image.setByteAt(field.address, std::uint8_t(field.storedFor(m_language).front()));
+            m_image.setByteAt(codec.address, std::uint8_t(codec.storedFor(m_language).at(entry)));
+        else if (codec.fallback == Fallback::FirstEntry)
+            m_image.setByteAt(codec.address, std::uint8_t(codec.storedFor(m_language).front()));
         // Otherwise the byte keeps the value the write image held.
     }
 
-    template <typename Dialog, typename ListId>
-    void number(const Dialog &dialog, const NumberField<Dialog, ListId> &field)
+    template <typename Dialog, typename Id>
+    void number(const Dialog &dialog, const NumberCodec<Id> &codec)
     {
-        const QString text = dialog.*field.control;
-        const Converted<std::uint8_t> value = storedNumber(text, field);
+        const QString text = textOf(dialog, codec.setting);
+        const Converted<std::uint8_t> value = storedNumber(text, codec);
         if (value.ok())
-            m_image.setByteAt(field.address, value.value);
+            m_image.setByteAt(codec.address, value.value);
         else
-            m_failures.append({editorOf(dialog), 0, 0, QString::fromLatin1(field.name), text, value.error});
+            m_failures.append({editorOf(dialog), 0, 0,
+                               QString::fromLatin1(fields::field(codec.setting).control), text, value.error});
     }
 
-    template <typename Dialog, typename ListId>
-    Converted<std::uint8_t> storedNumber(const QString &text, const NumberField<Dialog, ListId> &field) const
+    template <typename Id>
+    Converted<std::uint8_t> storedNumber(const QString &text, const NumberCodec<Id> &field) const
     {
         using Result = Converted<std::uint8_t>;
-        if (field.zeroIsFirstEntry && text == entriesOf(field.list, m_language).first())
+        if (field.zeroIsFirstEntry && text == entriesOf(field.setting, m_language).first())
             return {0};
         bool ok = false;
         qlonglong value = 0;
@@ -362,17 +384,17 @@ void decodeImage(const ReadImage &image, EditorState &editors, Language language
     OptionalFeatures &features = editors.features(language);
     decodeControls(image, dtmf, dtmfLists(), dtmfNumbers(), dtmfChecks(), language);
     // The ID code is read like every other text field: before the first 0xFF.
-    dtmf.Edit1 = readText(image, layout::IdCodeField);
+    dtmf.idCode = readText(image, textField(DtmfId::IdCode));
     decodeControls(image, features, featureLists(), featureNumbers(), featureChecks(), language);
-    features.Edit1 = readText(image, layout::PttIdBeginField);
-    features.Edit2 = readText(image, layout::PttIdEndField);
+    features.pttIdBegin = readText(image, textField(FeatureId::PttIdBegin));
+    features.pttIdEnd = readText(image, textField(FeatureId::PttIdEnd));
     decodeScanColumn(image, editors.channels, language);
-    dtmf.Edit2 = readText(image, layout::StunCodeField);
+    dtmf.stunCode = readText(image, textField(DtmfId::StunCode));
     decodeStunType(image, dtmf, language);
     for (int memory = 1; memory <= layout::AutodialCount; ++memory)
         dtmf.setAutodial(memory, readText(image, layout::autodialField(memory)));
-    features.Edit3 = readText(image, layout::MessageLine1Field);
-    features.Edit4 = readText(image, layout::MessageLine2Field);
+    features.messageLine1 = readText(image, textField(FeatureId::MessageLine1));
+    features.messageLine2 = readText(image, textField(FeatureId::MessageLine2));
 }
 
 QList<TransferFailure> encodeImage(const EditorState &editors, const ReadImage &readImage, int modelCode,
@@ -388,10 +410,10 @@ QList<TransferFailure> encodeImage(const EditorState &editors, const ReadImage &
 
     encoder.controls(dtmf, dtmfLists(), dtmfNumbers(), dtmfChecks());
     writeFixed(writeImage, layout::SettingsFixed);
-    encoder.text(dtmf, "Edit1", layout::IdCodeField, dtmf.Edit1);
+    encoder.text(dtmf, DtmfId::IdCode);
     encoder.controls(features, featureLists(), featureNumbers(), featureChecks());
-    encoder.text(features, "Edit1", layout::PttIdBeginField, features.Edit1);
-    encoder.text(features, "Edit2", layout::PttIdEndField, features.Edit2);
+    encoder.text(features, FeatureId::PttIdBegin);
+    encoder.text(features, FeatureId::PttIdEnd);
 
     writeFixed(writeImage, layout::FixedBlock);
     for (int address = layout::CarriedFirst; address <= layout::CarriedLast; ++address)
@@ -407,7 +429,7 @@ QList<TransferFailure> encodeImage(const EditorState &editors, const ReadImage &
     writeImage.fillAt(layout::StunAreaFirst, layout::StunAreaLast, layout::Unused);
     for (int position = layout::UnsentFirst; position <= layout::UnsentLast; ++position)
         writeImage.setByteAtPosition(position, layout::Unused);
-    encoder.text(dtmf, "Edit2", layout::StunCodeField, isBlank(dtmf.Edit2) ? QString() : dtmf.Edit2);
+    encoder.text(dtmf, DtmfId::StunCode, isBlank(dtmf.stunCode) ? QString() : dtmf.stunCode);
     encoder.stunType(dtmf);
 
     encoder.autodial(dtmf);
@@ -418,8 +440,8 @@ QList<TransferFailure> encodeImage(const EditorState &editors, const ReadImage &
     auto messageLine = [language](const QString &line) {
         return language == Language::Chinese && isBlank(line) ? QString() : line;
     };
-    encoder.text(features, "Edit3", layout::MessageLine1Field, messageLine(features.Edit3));
-    encoder.text(features, "Edit4", layout::MessageLine2Field, messageLine(features.Edit4));
+    encoder.text(features, FeatureId::MessageLine1, messageLine(features.messageLine1));
+    encoder.text(features, FeatureId::MessageLine2, messageLine(features.messageLine2));
     return encoder.failures();
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// The dialog controls that the transfer procedures move, as data: which byte
-// each control owns and how its stored values map onto the entries of its
-// value list. The texts themselves come from editors/vocabulary.h; these
-// tables only say which stored value each entry stands for. Internal to image/.
+// The bytes behind the dialog settings that the transfer procedures move, as
+// data keyed by the settings' ids: which byte each setting owns and how its
+// stored values map onto the entries of its value list. The settings
+// themselves (their values, lists and names) come from editors/settingfields.h;
+// these tables only say where and how each is stored. Internal to image/.
 
-#include "editors/editorstate.h"
-#include "editors/vocabulary.h"
+#include "editors/settingfields.h"
+#include "image/layout.h"
 
 #include <vector>
 
@@ -18,13 +19,11 @@ enum class Fallback {
 };
 
 /** A list whose entries each stand for one stored byte. */
-template <typename Dialog, typename ListId>
-struct ListField
+template <typename Id>
+struct ListCodec
 {
-    const char *name;
+    Id setting;
     int address;
-    QString Dialog::*control;
-    ListId list;
     /** The stored byte of each list entry, in entry order. */
     std::vector<int> stored;
     /** The same for the English list where it orders its entries differently; empty when it does not. */
@@ -44,13 +43,11 @@ enum class Division {
 };
 
 /** A list of numbers: the byte is the number divided by a scale; 0 may show as the list's first entry. */
-template <typename Dialog, typename ListId>
-struct NumberField
+template <typename Id>
+struct NumberCodec
 {
-    const char *name;
+    Id setting;
     int address;
-    QString Dialog::*control;
-    ListId list;
     int scale;
     /** Stored 0 shows as the first entry ("Off", "D Code") and that entry encodes as 0. */
     bool zeroIsFirstEntry;
@@ -58,28 +55,24 @@ struct NumberField
 };
 
 /** A check box stored as 0 / 1. */
-template <typename Dialog>
-struct CheckField
+template <typename Id>
+struct CheckCodec
 {
-    const char *name;
+    Id setting;
     int address;
-    bool Dialog::*control;
     /** Any non-zero byte reads as checked; otherwise only 1 does and other values leave the box. */
     bool anyNonZeroChecks;
 };
 
-using FeatureList = ListField<OptionalFeatures, vocab::Feature>;
-using FeatureNumber = NumberField<OptionalFeatures, vocab::Feature>;
-using FeatureCheck = CheckField<OptionalFeatures>;
-using DtmfListField = ListField<DtmfSettings, vocab::DtmfList>;
-using DtmfNumber = NumberField<DtmfSettings, vocab::DtmfList>;
-using DtmfCheck = CheckField<DtmfSettings>;
+const std::vector<ListCodec<FeatureId>> &featureLists();
+const std::vector<NumberCodec<FeatureId>> &featureNumbers();
+const std::vector<CheckCodec<FeatureId>> &featureChecks();
+const std::vector<ListCodec<DtmfId>> &dtmfLists();
+const std::vector<NumberCodec<DtmfId>> &dtmfNumbers();
+const std::vector<CheckCodec<DtmfId>> &dtmfChecks();
 
-const std::vector<FeatureList> &featureLists();
-const std::vector<FeatureNumber> &featureNumbers();
-const std::vector<FeatureCheck> &featureChecks();
-const std::vector<DtmfListField> &dtmfLists();
-const std::vector<DtmfNumber> &dtmfNumbers();
-const std::vector<DtmfCheck> &dtmfChecks();
+/** The text field that holds an edit box's setting. */
+const layout::TextField &textField(FeatureId setting);
+const layout::TextField &textField(DtmfId setting);
 
 } // namespace korvel::transfer

@@ -3,42 +3,25 @@
 #include "editors/optionalfeatures.h"
 #include "files/backupstore.h"
 #include "image/transfer.h"
-#include "link/portlist.h"
+#include "link/portfailure.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <grp.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <termios.h>
-#include <unistd.h>
-
 namespace korvel {
 
 CloneDriver::CloneDriver(AppState &state, SerialPort &comm, QObject *parent)
-    : QObject(parent), m_state(state), m_comm(comm), m_commAlive(&comm),
-      m_session(*this, m_readImage, m_writeImage)
+    : QObject(parent), m_state(state), m_comm(comm), m_session(*this, m_readImage, m_writeImage)
 {
-    m_comm.OnReceiveData = [this](SerialPort *, const char *Buffer, quint16 BufferLength) {
-        m_session.receive(QByteArray(Buffer, BufferLength));
-    };
-    m_comm.OnRequestHangup = [this](SerialPort *) { m_session.lineLost(); };
+    connect(&m_comm, &SerialPort::dataReceived, this,
+            [this](const QByteArray &chunk) { m_session.receive(chunk); });
+    connect(&m_comm, &SerialPort::lineLost, this, [this] { m_session.lineLost(); });
     m_timer.setObjectName(QStringLiteral("Tim1"));
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this]() { m_session.responseTimedOut(); });
 }
 
-CloneDriver::~CloneDriver()
-{
-    if (m_commAlive) {
-        m_comm.OnReceiveData = nullptr;
-        m_comm.OnRequestHangup = nullptr;
-    }
-}
+CloneDriver::~CloneDriver() = default;
 
 Language CloneDriver::language() const
 {
@@ -47,23 +30,23 @@ Language CloneDriver::language() const
 
 PortOpenResult CloneDriver::reopenPort()
 {
-    m_comm.setCommName(m_state.PortName);
-    m_comm.CloseComm();
-    const CommResult result = m_comm.TryOpenComm();
+    m_comm.setPortName(m_state.PortName);
+    m_comm.close();
+    const SerialResult result = m_comm.open();
     if (result)
         return {};
-    const QString device = SerialPort::devicePath(m_state.PortName);
+    const QString device = systemPortName(m_state.PortName);
     return {false, describeOpenFailure(probeOpenFailure(device), language())};
 }
 
 void CloneDriver::closePort()
 {
-    m_comm.CloseComm();
+    m_comm.close();
 }
 
 void CloneDriver::sendBytes(const QByteArray &bytes)
 {
-    m_comm.SendData(bytes);
+    m_comm.send(bytes);
 }
 
 void CloneDriver::startTimer(int ms)
@@ -120,7 +103,7 @@ void CloneDriver::startWrite()
     commitEdits();
     const QStringList failures = validateEditors();
     if (!failures.isEmpty()) {
-        inform(m_session.validationMessage(failures));
+        inform(validationMessage(failures, language()));
         return;
     }
     m_readBeforeWrite = true;
@@ -188,33 +171,9 @@ void CloneDriver::informUnfinished(SessionKind kind)
     const bool write = kind == SessionKind::Write;
     OutcomeFacts facts;
     facts.write = write;
-    facts.blocksSent = write && m_session.WriteStep >= 3 ? m_session.BlockIndex : 0;
+    facts.blocksSent = write && m_session.writeStep() >= 3 ? m_session.blockIndex() : 0;
     facts.backup = write ? m_lastBackup : QString();
-    informOutcome(unfinishedOutcome(write, write ? m_session.WriteStep : m_session.ReadStep), facts);
-}
-
-PortOpenFailure probeOpenFailure(const QString &device)
-{
-    PortOpenFailure failure;
-    failure.device = device;
-    failure.ports = listSerialPorts().value_or(QStringList());
-    const QByteArray path = device.toLocal8Bit();
-    struct stat info
-    {
-    };
-    if (::stat(path.constData(), &info) == 0) {
-        if (const group *g = ::getgrgid(info.st_gid))
-            failure.group = QString::fromLocal8Bit(g->gr_name);
-    }
-    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        failure.errorNumber = errno;
-        return failure;
-    }
-    // It opens now: another program holds its lock, or the open raced with it.
-    failure.errorNumber = ::flock(fd, LOCK_EX | LOCK_NB) != 0 ? EBUSY : EIO;
-    ::close(fd);
-    return failure;
+    informOutcome(unfinishedOutcome(write, write ? m_session.writeStep() : m_session.readStep()), facts);
 }
 
 } // namespace korvel

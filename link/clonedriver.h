@@ -12,7 +12,6 @@
 #include "link/sessionoutcome.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <optional>
@@ -89,7 +88,6 @@ protected:
 
 private:
     SerialPort &m_comm;
-    QPointer<SerialPort> m_commAlive; // the port may go first when both belong to one window
     QTimer m_timer;
     ReadImage m_readImage;
     WriteImage m_writeImage;
@@ -101,8 +99,5 @@ private:
     QString m_lastBackup;
     CloneSession m_session;
 };
-
-/** Why a device did not open, found by trying it: errno, owning group and the ports that exist. */
-PortOpenFailure probeOpenFailure(const QString &device);
 
 } // namespace korvel

@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace korvel {
@@ -22,16 +21,17 @@ constexpr int AnswerHeader = 4;
 constexpr int BlockData = 16;
 constexpr int ShortBlockData = 8;
 constexpr int ShortBlockAddress = 0x1F8; // the one 8-byte block, at the end of the stun area
+constexpr int SkippedFrom = 0x180;       // radio addresses 0x180-0x1B7 are never written
+constexpr int SkippedTo = 0x1B8;
+constexpr int WriteEnd = 0x340; // the block before this one is the last
+constexpr int ReadEnd = 0x400;
+constexpr int ReadLength = 0x40;
 constexpr int EndMessageLength = 20;
+constexpr int IdentityModelEnd = 5; // 'W' and the four characters of the model
 
 std::uint8_t byteAt(const QByteArray &chunk, int i)
 {
     return static_cast<std::uint8_t>(chunk.at(i));
-}
-
-bool isEnglish(const CloneHost &host)
-{
-    return host.language() == Language::English;
 }
 
 } // namespace
@@ -39,17 +39,6 @@ bool isEnglish(const CloneHost &host)
 CloneSession::CloneSession(CloneHost &host, ReadImage &readImage, const WriteImage &writeImage)
     : m_host(host), m_readImage(readImage), m_writeImage(writeImage)
 {
-}
-
-bool CloneSession::isButtonDown(SessionKind kind) const
-{
-    return kind == SessionKind::Write ? m_button6Down : m_button7Down;
-}
-
-void CloneSession::setButtonDown(SessionKind kind, bool down)
-{
-    (kind == SessionKind::Write ? m_button6Down : m_button7Down) = down;
-    m_host.setSessionButtonDown(kind, down);
 }
 
 // ---------------------------------------------------------------------------
@@ -65,7 +54,7 @@ void CloneSession::startWrite()
     m_host.commitEdits();
     const QStringList failures = m_host.validateEditors();
     if (!failures.isEmpty()) {
-        m_host.inform(validationMessage(failures));
+        m_host.inform(validationMessage(failures, m_host.language()));
         return;
     }
     start(SessionKind::Write);
@@ -82,11 +71,9 @@ bool CloneSession::openForSession()
 {
     const PortOpenResult result = m_host.reopenPort();
     if (!result.ok) {
-        PortOpen = 0;
         m_host.inform(openFailureMessage(result.reason));
         return false;
     }
-    PortOpen = 1;
     return true;
 }
 
@@ -95,18 +82,18 @@ void CloneSession::start(SessionKind kind)
     const bool write = kind == SessionKind::Write;
     if (!openForSession())
         return;
-    WriteActive = write ? 1 : 0;
-    ReadActive = write ? 0 : 1;
 
     m_host.commitEdits();
     m_host.closeDialogs();
 
-    WriteHigh = WriteLow = ReadHigh = ReadLow = BlockIndex = 0;
+    m_writeAddress = m_readAddress = m_blockIndex = 0;
+    m_shortBlockPending = m_answerPending = false;
+    m_identity.clear();
     if (write) {
-        ModelCode = 0;
-        WriteStep = 0;
+        m_modelCode = 0;
+        m_writeStep = 0;
     } else {
-        ReadStep = 0;
+        m_readStep = 0;
     }
 
     // The write start opens the port a second time; a failure there must not
@@ -116,12 +103,13 @@ void CloneSession::start(SessionKind kind)
         return;
     }
 
-    setButtonDown(kind, true);
+    m_session = kind;
+    m_host.setSessionButtonDown(kind, true);
     m_host.waitMs(StartWaitMs);
     m_phase = Phase::Running;
     transmit({'P', 'R', 'O', 'G', 'R', 'A', 'M'});
 
-    const bool english = isEnglish(m_host);
+    const bool english = m_host.language() == Language::English;
     if (write) {
         m_host.setProgressCaption(english ? QStringLiteral("Write Data To Radio")
                                           : QStringLiteral("向对讲机写入数据"));
@@ -148,9 +136,19 @@ void CloneSession::endAsCancelled()
     m_phase = Phase::Idle;
     m_host.closeProgress();
     m_host.closePort();
-    setButtonDown(SessionKind::Read, false);
-    setButtonDown(SessionKind::Write, false);
+    m_session.reset();
+    m_host.setSessionButtonDown(SessionKind::Read, false);
+    m_host.setSessionButtonDown(SessionKind::Write, false);
     m_host.setMainWindowEnabled(true);
+}
+
+void CloneSession::endSession()
+{
+    m_host.closeProgress();
+    m_host.closePort();
+    if (m_session)
+        m_host.setSessionButtonDown(*m_session, false);
+    m_session.reset();
 }
 
 void CloneSession::responseTimedOut()
@@ -161,11 +159,10 @@ void CloneSession::responseTimedOut()
     m_host.closeProgress();
     m_host.closePort();
     stopResponseTimer();
-    PortOpen = 0;
     // Chunks still queued from the closed port must not move the session on
     // while the question is open.
     m_phase = Phase::AskingTimeout;
-    m_host.askRetry(timeoutMessage());
+    m_host.askRetry(timeoutMessage(m_host.language()));
 }
 
 void CloneSession::lineLost()
@@ -183,19 +180,17 @@ void CloneSession::answerTimeout(bool retry)
         endAsCancelled();
         return;
     }
-    ModelCode = WriteStep = ReadStep = WriteHigh = WriteLow = ReadHigh = ReadLow = 0;
-    BlockIndex = FragmentCount = 0;
-    PortOpen = 1;
+    m_modelCode = m_writeStep = m_readStep = m_writeAddress = m_readAddress = 0;
+    m_blockIndex = m_fragmentCount = 0;
+    m_shortBlockPending = m_answerPending = false;
+    m_identity.clear();
     m_progressPosition = 0;
     m_host.setProgressPosition(0);
     if (!openForSession()) {
         endAsCancelled();
         return;
     }
-    if (m_button7Down)
-        ReadActive = 1;
-    else
-        WriteActive = 1;
+    // The session keeps its kind: a retry starts it over from the handshake.
     m_host.waitMs(RetryWaitMs);
     m_phase = Phase::Running;
     transmit({'P', 'R', 'O', 'G', 'R', 'A', 'M'});
@@ -212,9 +207,9 @@ void CloneSession::receive(const QByteArray &chunk)
         return;
     // Only the chunk itself is looked at: bytes that earlier, longer chunks
     // left behind are never taken for part of this one.
-    if (ReadActive == 1)
+    if (m_session == SessionKind::Read)
         handleReadChunk(chunk);
-    if (WriteActive == 1 && m_phase == Phase::Running)
+    else if (m_session == SessionKind::Write)
         handleWriteChunk(chunk);
 }
 
@@ -222,13 +217,13 @@ void CloneSession::handleReadChunk(const QByteArray &chunk)
 {
     const int length = int(chunk.size());
     const std::uint8_t first = byteAt(chunk, 0);
-    switch (ReadStep) {
+    switch (m_readStep) {
     case 0:
         if (length == 1 && first == Ack) {
             stopResponseTimer();
             transmit({IdentityRequest});
             startResponseTimer();
-            ReadStep = 1;
+            m_readStep = 1;
         }
         break;
     case 1:
@@ -236,29 +231,31 @@ void CloneSession::handleReadChunk(const QByteArray &chunk)
             stopResponseTimer();
             transmit({Ack});
             startResponseTimer();
-            ReadStep = 2;
+            m_readStep = 2;
         }
         break;
     case 2:
         if (length == 1 && first == Ack) {
-            FragmentCount = 0;
-            ReadStep = 3;
+            m_fragmentCount = 0;
+            m_readStep = 3;
             readAcknowledged();
         }
         break;
     case 3:
         if (length == 1) {
-            if (first == Ack)
+            // The radio acknowledges an answer only after it was stored; an
+            // acknowledge in place of the answer must not move on to the next
+            // address, which would leave a block of the image unread.
+            if (first == Ack && !m_answerPending)
                 readAcknowledged();
         } else if (length == AnswerLength) {
-            if (first == AnswerMark)
-                storeReadAnswer(chunk.constData());
+            storeReadAnswer(chunk.constData());
         } else if (length < AnswerLength) {
             gatherFragment(chunk);
         }
         break;
     case 4:
-        if (first == Finished)
+        if (first == Finished && m_blockIndex == ReadImage::Size)
             readSucceeded();
         break;
     default:
@@ -268,60 +265,72 @@ void CloneSession::handleReadChunk(const QByteArray &chunk)
 
 void CloneSession::readAcknowledged()
 {
-    if (ReadHigh < 4) {
+    if (m_readAddress < ReadEnd) {
         readRequest();
         return;
     }
+    if (m_blockIndex != ReadImage::Size)
+        return; // never end a read that has not stored every block
     stopResponseTimer();
     transmit({EndCommand});
     startResponseTimer();
-    ReadStep = 4;
+    m_readStep = 4;
 }
 
 void CloneSession::readRequest()
 {
     stopResponseTimer();
-    FragmentCount = 0;
-    transmit({ReadCommand, std::uint8_t(ReadHigh), std::uint8_t(ReadLow), 0x40});
-    if (ReadLow == 0xC0) {
-        ReadLow = 0;
-        ReadHigh += 1;
-    } else {
-        ReadLow += 0x40;
-    }
+    m_fragmentCount = 0;
+    transmit({ReadCommand, std::uint8_t(m_readAddress >> 8), std::uint8_t(m_readAddress), ReadLength});
+    m_answerPending = true;
+    m_readAddress += ReadLength;
     m_host.letEventsRun();
     raiseProgress();
     startResponseTimer();
 }
 
+bool CloneSession::answersRequest(const char *answer) const
+{
+    // The answer repeats the request's header: 'W', the address asked for and
+    // the length. A repeated answer (none is pending) or one for another
+    // address is not the radio's memory at this place.
+    const int address = m_readAddress - ReadLength;
+    return m_answerPending && m_blockIndex + ReadLength <= ReadImage::Size &&
+           std::uint8_t(answer[0]) == AnswerMark && std::uint8_t(answer[1]) == std::uint8_t(address >> 8) &&
+           std::uint8_t(answer[2]) == std::uint8_t(address) && std::uint8_t(answer[3]) == ReadLength;
+}
+
 void CloneSession::storeReadAnswer(const char *answer)
 {
-    // A radio that repeats an answer would run past the image: such an answer
-    // is neither stored nor acknowledged, and the timer keeps running.
-    if (BlockIndex + 64 > ReadImage::Size)
+    // An answer that does not match its request is neither stored nor
+    // acknowledged, and the timer keeps running: it counts as missing.
+    if (!answersRequest(answer))
         return;
+    m_answerPending = false;
     stopResponseTimer();
-    m_readImage.store(BlockIndex, QByteArrayView(answer + AnswerHeader, 64));
-    BlockIndex += 64;
+    m_readImage.store(m_blockIndex, QByteArrayView(answer + AnswerHeader, 64));
+    m_blockIndex += 64;
     transmit({Ack});
     startResponseTimer();
 }
 
 void CloneSession::gatherFragment(const QByteArray &chunk)
 {
-    if (FragmentCount >= AnswerLength)
+    if (m_fragmentCount >= AnswerLength)
         return;
-    const int room = AnswerLength - FragmentCount;
-    std::memcpy(m_fragmentBuffer.data() + FragmentCount, chunk.constData(),
+    const int room = AnswerLength - m_fragmentCount;
+    std::memcpy(m_fragmentBuffer.data() + m_fragmentCount, chunk.constData(),
                 std::min<int>(room, int(chunk.size())));
-    FragmentCount += int(chunk.size());
-    if (FragmentCount != AnswerLength)
+    m_fragmentCount += int(chunk.size());
+    if (m_fragmentCount != AnswerLength)
         return;
-    FragmentCount = 0;
-    if (BlockIndex + 64 > ReadImage::Size)
+    m_fragmentCount = 0;
+    const char *answer = reinterpret_cast<const char *>(m_fragmentBuffer.data());
+    if (!answersRequest(answer))
         return;
-    m_readImage.store(BlockIndex, QByteArrayView(m_fragmentBuffer.data() + AnswerHeader, 64));
-    BlockIndex += 64;
+    m_answerPending = false;
+    m_readImage.store(m_blockIndex, QByteArrayView(m_fragmentBuffer.data() + AnswerHeader, 64));
+    m_blockIndex += 64;
     transmit({Ack});
     // The timer keeps counting from the read request.
     if (!m_timerRunning)
@@ -330,16 +339,13 @@ void CloneSession::gatherFragment(const QByteArray &chunk)
 
 void CloneSession::readSucceeded()
 {
-    ReadStep = 5;
+    m_readStep = 5;
     stopResponseTimer();
     m_host.setMainWindowEnabled(true);
-    PortOpen = 0;
     m_phase = Phase::Idle;
-    m_host.inform(successMessage(SessionKind::Read));
+    m_host.inform(successMessage(SessionKind::Read, m_host.language()));
     m_host.refreshFeatureStates();
-    m_host.closeProgress();
-    m_host.closePort();
-    setButtonDown(SessionKind::Read, false);
+    endSession();
     // The editors change only after the user has closed the message.
     m_host.decode();
 }
@@ -347,41 +353,44 @@ void CloneSession::readSucceeded()
 void CloneSession::handleWriteChunk(const QByteArray &chunk)
 {
     const std::uint8_t first = byteAt(chunk, 0);
-    switch (WriteStep) {
+    switch (m_writeStep) {
     case 0:
         if (first == Ack) {
             stopResponseTimer();
             raiseProgress();
             transmit({IdentityRequest});
-            BlockIndex = 0;
+            m_blockIndex = 0;
             startResponseTimer();
-            WriteStep = 1;
+            m_writeStep = 1;
         }
         break;
     case 1:
-        if (first == AnswerMark) {
+        if (first == AnswerMark || !m_identity.isEmpty()) {
+            // The identity may come in pieces: gather them until the model's
+            // four characters are there; the timer keeps running meanwhile.
+            m_identity += chunk;
+            if (m_identity.size() < IdentityModelEnd)
+                return;
             stopResponseTimer();
             raiseProgress();
             transmit({Ack});
-            // An identity too short to carry a model leaves the model code as it is.
-            if (chunk.size() >= 5) {
-                const QByteArray model = chunk.mid(1, 4);
-                if (model == "3207")
-                    ModelCode = 1;
-                else if (model == "2207")
-                    ModelCode = 2;
-            }
-            m_host.encode(ModelCode);
+            const QByteArray model = m_identity.mid(1, 4);
+            if (model == "3207")
+                m_modelCode = 1;
+            else if (model == "2207")
+                m_modelCode = 2;
+            m_identity.clear();
+            m_host.encode(m_modelCode);
             startResponseTimer();
-            WriteStep = 3;
+            m_writeStep = 3;
         }
         break;
     case 3:
-        if (first == Ack && m_button6Down)
+        if (first == Ack)
             nextBlock();
         break;
     case 4:
-        if (first == Finished && m_button6Down)
+        if (first == Finished)
             writeSucceeded();
         break;
     default:
@@ -392,37 +401,32 @@ void CloneSession::handleWriteChunk(const QByteArray &chunk)
 void CloneSession::nextBlock()
 {
     stopResponseTimer();
-    if (WriteHigh == 1 && WriteLow == 0x80)
-        WriteLow = 0xB8; // radio addresses 0x180-0x1B7 are never written
-    if (WriteHigh == 1 && WriteLow == 0xF8)
-        ShortBlockPending = 1;
-    if (WriteHigh == 3 && WriteLow == 0x40) {
+    if (m_writeAddress == SkippedFrom)
+        m_writeAddress = SkippedTo;
+    if (m_writeAddress == ShortBlockAddress)
+        m_shortBlockPending = true;
+    if (m_writeAddress == WriteEnd) {
         // 'E' followed by what the transmit buffer still holds of the last block.
         m_transmitBuffer[0] = EndCommand;
         transmitBuffer(EndMessageLength);
-        WriteStep = 4;
+        m_writeStep = 4;
         // A radio that never says 'F' must not leave the main window disabled.
         startResponseTimer(FinishTimeoutMs);
         return;
     }
-    if (ShortBlockPending == 0) {
-        transmit({WriteCommand, std::uint8_t(WriteHigh), std::uint8_t(WriteLow), BlockData},
-                 m_writeImage.bytes(BlockData * BlockIndex, BlockData));
-        BlockIndex += 1;
-        WriteLow += 0x10;
-        if (WriteLow == 0x100) {
-            WriteLow = 0;
-            WriteHigh += 1;
-        }
+    if (!m_shortBlockPending) {
+        transmit({WriteCommand, std::uint8_t(m_writeAddress >> 8), std::uint8_t(m_writeAddress), BlockData},
+                 m_writeImage.bytes(BlockData * m_blockIndex, BlockData));
+        m_blockIndex += 1;
+        m_writeAddress += BlockData;
         m_host.letEventsRun();
     } else {
         transmit({WriteCommand, std::uint8_t(ShortBlockAddress >> 8), std::uint8_t(ShortBlockAddress & 0xFF),
                   ShortBlockData},
                  m_writeImage.bytes(writePosition(ShortBlockAddress).value_or(0), ShortBlockData));
-        BlockIndex += 1;
-        WriteHigh = 2;
-        WriteLow = 0;
-        ShortBlockPending = 0;
+        m_blockIndex += 1;
+        m_writeAddress = ShortBlockAddress + ShortBlockData;
+        m_shortBlockPending = false;
     }
     raiseProgress();
     startResponseTimer();
@@ -432,12 +436,9 @@ void CloneSession::writeSucceeded()
 {
     stopResponseTimer();
     m_host.setMainWindowEnabled(true);
-    PortOpen = 0;
     m_phase = Phase::Idle;
-    m_host.inform(successMessage(SessionKind::Write));
-    m_host.closeProgress();
-    m_host.closePort();
-    setButtonDown(SessionKind::Write, false);
+    m_host.inform(successMessage(SessionKind::Write, m_host.language()));
+    endSession();
 }
 
 // ---------------------------------------------------------------------------
@@ -471,104 +472,6 @@ void CloneSession::transmit(std::initializer_list<std::uint8_t> head, const QByt
 void CloneSession::transmitBuffer(int count)
 {
     m_host.sendBytes(QByteArray(reinterpret_cast<const char *>(m_transmitBuffer.data()), count));
-}
-
-// ---------------------------------------------------------------------------
-// Messages
-
-SessionMessage CloneSession::timeoutMessage() const
-{
-    if (isEnglish(m_host))
-        return {SessionMessage::Icon::Error,
-                false,
-                QString(),
-                QStringLiteral("Please check the connection and the port setting"),
-                QString(),
-                SessionMessage::Buttons::RetryCancel};
-    return {SessionMessage::Icon::Error,
-            true,
-            QStringLiteral("错误"),
-            QStringLiteral("请检查所有连线和端口设置"),
-            QString(),
-            SessionMessage::Buttons::RetryCancel};
-}
-
-SessionMessage CloneSession::successMessage(SessionKind kind) const
-{
-    const bool read = kind == SessionKind::Read;
-    if (isEnglish(m_host))
-        return {SessionMessage::Icon::Information, false, QString(),
-                read ? QStringLiteral("Read Succeed!") : QStringLiteral("Write Succeed!"), QString()};
-    return {SessionMessage::Icon::Information, true, QStringLiteral("提示"),
-            read ? QStringLiteral("读取成功！") : QStringLiteral("写入成功！"), QString()};
-}
-
-SessionMessage CloneSession::openFailureMessage(const QString &reason)
-{
-    // This box is Chinese in both languages.
-    return {SessionMessage::Icon::Error, true, QStringLiteral("错误"), QStringLiteral("打开串口失败"),
-            reason};
-}
-
-SessionMessage CloneSession::validationMessage(const QStringList &failures) const
-{
-    const QString list = failures.join(QLatin1Char('\n'));
-    if (isEnglish(m_host))
-        return {SessionMessage::Icon::Error, false, QString(),
-                QStringLiteral("Some settings are not valid. Nothing was written to the radio."), list};
-    return {SessionMessage::Icon::Error, true, QStringLiteral("错误"),
-            QStringLiteral("以下设置有误，没有向对讲机写入任何数据。"), list};
-}
-
-QString describeOpenFailure(const PortOpenFailure &failure, Language language)
-{
-    const bool english = language == Language::English;
-    const QString device = failure.device;
-    switch (failure.errorNumber) {
-    case EACCES:
-    case EPERM: {
-        const QString group = failure.group.isEmpty() ? QStringLiteral("dialout") : failure.group;
-        const QString command = QStringLiteral("sudo usermod -aG %1 $USER").arg(group);
-        if (english)
-            return QStringLiteral(
-                       "Permission denied on %1. The port belongs to the group \"%2\"; add your user "
-                       "to it with\n    %3\nthen log out and log in again for the change to take "
-                       "effect.")
-                .arg(device, group, command);
-        return QStringLiteral(
-                   "没有打开 %1 的权限。该端口属于用户组“%2”，请用以下命令把当前用户加入该组：\n    %3\n"
-                   "然后注销并重新登录，设置才会生效。")
-            .arg(device, group, command);
-    }
-    case EBUSY:
-    case EWOULDBLOCK:
-        if (english)
-            return QStringLiteral("%1 is in use by another program. Close that program and try again.")
-                .arg(device);
-        return QStringLiteral("%1 正被另一个程序占用。请关闭那个程序后再试。").arg(device);
-    case ENOENT:
-    case ENODEV:
-    case ENXIO: {
-        const QString ports = failure.ports.join(QStringLiteral(", "));
-        if (english)
-            return failure.ports.isEmpty()
-                       ? QStringLiteral(
-                             "There is no such device: %1. No serial ports were found on this computer.")
-                             .arg(device)
-                       : QStringLiteral(
-                             "There is no such device: %1. The serial ports on this computer are: %2.")
-                             .arg(device, ports);
-        return failure.ports.isEmpty()
-                   ? QStringLiteral("没有这个设备：%1。这台电脑上没有找到串口。").arg(device)
-                   : QStringLiteral("没有这个设备：%1。这台电脑上的串口有：%2。").arg(device, ports);
-    }
-    default: {
-        const QString why = QString::fromLocal8Bit(std::strerror(failure.errorNumber));
-        if (english)
-            return QStringLiteral("%1 cannot be opened: %2.").arg(device, why);
-        return QStringLiteral("无法打开 %1：%2。").arg(device, why);
-    }
-    }
 }
 
 } // namespace korvel

@@ -9,6 +9,7 @@
 
 #include "editors/editorstate.h"
 #include "image/memoryimage.h"
+#include "link/sessionmessages.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,27 +17,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace korvel {
-
-/** Which kind of session a start handler begins; also names its toolbar button. */
-enum class SessionKind { Read, Write };
-
-/** A message the session asks the host to show, in the style of the current language. */
-struct SessionMessage
-{
-    enum class Icon { Information, Error };
-    enum class Buttons { Ok, RetryCancel };
-
-    Icon icon = Icon::Information;
-    /** True: a box with its own caption (Chinese style); false: a caption-less message dialog. */
-    bool captioned = true;
-    QString caption;
-    QString text;
-    /** Extra lines under the text (the reason a port did not open, the failed settings). */
-    QString informativeText;
-    Buttons buttons = Buttons::Ok;
-};
 
 /** The outcome of opening the serial port: on failure, the reason in words a user can act on. */
 struct PortOpenResult
@@ -133,40 +116,34 @@ public:
     void answerTimeout(bool retry);
 
     Phase phase() const { return m_phase; }
-    bool isButtonDown(SessionKind kind) const;
+    /** The session under way (running or asking after a timeout); none between sessions. */
+    std::optional<SessionKind> session() const { return m_session; }
+    /** True while the session of this kind is under way: its toolbar button shows pressed. */
+    bool isButtonDown(SessionKind kind) const { return m_session == kind; }
     int progressPosition() const { return m_progressPosition; }
 
-    // Session state, kept under the names the rest of the program knows it by.
-    std::uint8_t WriteActive = 0;
-    std::uint8_t ReadActive = 0;
-    std::uint8_t PortOpen = 0;
-    std::int32_t ReadStep = 0;
-    std::int32_t WriteStep = 0;
-    std::int32_t ReadHigh = 0;
-    std::int32_t ReadLow = 0;
-    std::int32_t WriteHigh = 0;
-    std::int32_t WriteLow = 0;
-    std::int32_t BlockIndex = 0;
-    std::int32_t ShortBlockPending = 0;
-    std::int32_t ModelCode = 0;
-    std::int32_t FragmentCount = 0;
-
-    // Messages, in the current language.
-    SessionMessage timeoutMessage() const;
-    SessionMessage successMessage(SessionKind kind) const;
-    static SessionMessage openFailureMessage(const QString &reason);
-    SessionMessage validationMessage(const QStringList &failures) const;
+    /** Read session step, 0 to 5: handshake, identity, first request, answers, end, done. */
+    int readStep() const { return m_readStep; }
+    /** Write session step: 0, 1, 3 (blocks) or 4 (waiting for 'F'). */
+    int writeStep() const { return m_writeStep; }
+    /** Read session: bytes stored in the read image; write session: blocks sent. */
+    int blockIndex() const { return m_blockIndex; }
+    /** Radio address of the next write block. */
+    int writeAddress() const { return m_writeAddress; }
+    /** The model the radio's identity named in the last write session: 0 none, 1 "3207", 2 "2207". */
+    int modelCode() const { return m_modelCode; }
 
 private:
     void start(SessionKind kind);
     bool openForSession();
     void endAsCancelled();
-    void setButtonDown(SessionKind kind, bool down);
+    void endSession();
 
     void handleReadChunk(const QByteArray &chunk);
     void handleWriteChunk(const QByteArray &chunk);
     void readAcknowledged();
     void readRequest();
+    bool answersRequest(const char *answer) const;
     void storeReadAnswer(const char *answer);
     void gatherFragment(const QByteArray &chunk);
     void readSucceeded();
@@ -186,29 +163,27 @@ private:
     ReadImage &m_readImage;
     const WriteImage &m_writeImage;
 
+    std::optional<SessionKind> m_session;
     Phase m_phase = Phase::Idle;
     bool m_timerRunning = false;
-    bool m_button6Down = false; // write session marker
-    bool m_button7Down = false; // read session marker
     int m_progressPosition = 0;
     int m_progressMaximum = 0;
+
+    int m_readStep = 0;
+    int m_writeStep = 0;
+    int m_readAddress = 0;  // radio address of the next read request, 0x000 to 0x400
+    int m_writeAddress = 0; // radio address of the next write block
+    int m_blockIndex = 0;
+    bool m_shortBlockPending = false; // the next block is the 8-byte block at 0x1F8
+    int m_modelCode = 0;
+    int m_fragmentCount = 0;      // bytes gathered in m_fragmentBuffer
+    bool m_answerPending = false; // a read request waits for its answer
+    QByteArray m_identity;        // write session: the identity's pieces so far
 
     // Every message is built at the start of this buffer; bytes it does not
     // rewrite keep their earlier contents, which the write end message relies on.
     std::array<std::uint8_t, 20> m_transmitBuffer{};
     std::array<std::uint8_t, 68> m_fragmentBuffer{};
 };
-
-/** What is known about a port that did not open. */
-struct PortOpenFailure
-{
-    int errorNumber = 0; // errno of the failed open
-    QString device;      // device path, such as /dev/ttyUSB0
-    QString group;       // group owning the device, when known
-    QStringList ports;   // the serial ports that exist
-};
-
-/** The reason a port did not open, in words a user can act on. */
-QString describeOpenFailure(const PortOpenFailure &failure, Language language);
 
 } // namespace korvel

@@ -1,22 +1,13 @@
 #include "link/serialport.h"
 
-#include "link/serialthreads.h"
+#include "link/serialworker.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
-#include <QRegularExpression>
-#include <QtDebug>
+#include <QSerialPort>
+#include <QThread>
 
-#include <cerrno>
-#include <cstdint>
-#include <exception>
-#include <fcntl.h>
-#include <linux/serial.h>
-#include <sys/eventfd.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
+#include <algorithm>
+#include <climits>
 
 namespace korvel {
 
@@ -24,286 +15,307 @@ namespace {
 
 const char *const TextAlreadyOpen = "This serial port already opened";
 const char *const TextOpenFailed = "Error opening serial port";
-const char *const TextBufferFailed = "Cannot setup comm buffer";
-const char *const TextEventFailed = "Unable to create event";
-const char *const TextReadThreadFailed = "Unable to create read thread";
-const char *const TextWriteThreadFailed = "Unable to create write thread";
+const char *const TextNotSerial = "Cannot setup comm buffer";
+const char *const TextThreadFailed = "Unable to create read thread";
 
-CommResult failure(const char *text)
-{
-    return {false, QString::fromLatin1(text)};
-}
-
-// Reserves the notification codes so no other part of the program hands
-// them out for its own events.
-void reserveEventCodes()
-{
-    static const bool reserved = [] {
-        for (int code = SerialPort::PWM_GOTCOMMDATA; code <= SerialPort::PWM_SENDDATAEMPTY; ++code)
-            QEvent::registerEventType(code);
-        return true;
-    }();
-    Q_UNUSED(reserved);
-}
-
-bool started(QThread &thread)
-{
-    return thread.isRunning() || thread.isFinished();
-}
-
-// Waits for a thread within the stop limit; one that hangs is terminated.
-void stopThread(QThread &thread)
-{
-    if (!thread.wait(QDeadlineTimer(SerialPort::StopLimitMs))) {
-        thread.terminate();
-        thread.wait();
-    }
-}
+// An interval of all bits set with no total limit returns every read at once.
+constexpr quint32 ReturnImmediately = 0xFFFFFFFFu;
 
 } // namespace
 
-SerialPortError::SerialPortError(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
+// ---------------------------------------------------------------------------
+// The worker, on the port's thread
+
+SerialWorker::SerialWorker(std::shared_ptr<std::atomic<bool>> txQueueEmpty)
+    : m_txQueueEmpty(std::move(txQueueEmpty)), m_gapTimer(this), m_totalTimer(this)
 {
+    // The chunk gap is 20 ms: a coarse timer could stretch it by 5 %.
+    m_gapTimer.setTimerType(Qt::PreciseTimer);
+    m_gapTimer.setSingleShot(true);
+    m_totalTimer.setTimerType(Qt::PreciseTimer);
+    m_totalTimer.setSingleShot(true);
+    connect(&m_gapTimer, &QTimer::timeout, this, &SerialWorker::gapOver);
+    connect(&m_totalTimer, &QTimer::timeout, this, &SerialWorker::totalOver);
 }
 
-/** The hidden receiver of the threads' notifications; lives on the owner's thread. */
-class CommNotifier : public QObject
+QString SerialWorker::open(const QString &systemName, const SerialLineSettings &line,
+                           const SerialTimeouts &timeouts)
 {
-public:
-    explicit CommNotifier(SerialPort *owner) : m_owner(owner) {}
-
-    bool event(QEvent *e) override
-    {
-        const int code = e->type();
-        if (code < SerialPort::PWM_GOTCOMMDATA || code > SerialPort::PWM_SENDDATAEMPTY)
-            return QObject::event(e);
-        const auto *ce = dynamic_cast<const CommEvent *>(e);
-        if (ce == nullptr)
-            return QObject::event(e);
-        // A handler's exception must not unwind through the event loop.
-        try {
-            m_owner->dispatch(code, ce->payload(), ce->value());
-        } catch (const std::exception &ex) {
-            qCritical("Serial port event handler failed: %s", ex.what());
+    m_port = new QSerialPort(systemName, this);
+    // Qt Serial Port takes a lock file for the device, which keeps a second
+    // program out even when it runs as root.
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        const QSerialPort::SerialPortError error = m_port->error();
+        delete m_port;
+        m_port = nullptr;
+        switch (error) {
+        case QSerialPort::DeviceNotFoundError:
+        case QSerialPort::PermissionError:
+        case QSerialPort::OpenError:
+            return QString::fromLatin1(TextOpenFailed);
+        default:
+            return QString::fromLatin1(TextNotSerial); // it opened but takes no line settings
         }
-        return true; // the posted copy is freed with the event in any case
     }
-
-private:
-    SerialPort *m_owner;
-};
-
-SerialPort::SerialPort(QObject *parent) : QObject(parent), m_notifier(std::make_unique<CommNotifier>(this))
-{
-    reserveEventCodes();
-}
-
-SerialPort::~SerialPort()
-{
-    CloseComm();
-}
-
-QString SerialPort::devicePath(const QString &name)
-{
-    if (name.contains(QLatin1Char('/')))
-        return name;
-    static const QRegularExpression com(QStringLiteral("^COM([1-9][0-9]*)$"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = com.match(name);
-    if (m.hasMatch())
-        return QStringLiteral("/dev/ttyS%1").arg(m.captured(1).toLongLong() - 1);
-    return QStringLiteral("/dev/") + name;
-}
-
-void SerialPort::applyComm1Values()
-{
-    setStopBits(TStopBits::_2);
-    setReadIntervalTimeout(20);
-    setOutx_XonXoffFlow(false);
-    setInx_XonXoffFlow(false);
-}
-
-void SerialPort::OpenComm()
-{
-    const CommResult r = TryOpenComm();
-    if (!r)
-        throw SerialPortError(r.error);
-}
-
-CommResult SerialPort::TryOpenComm()
-{
-    if (isOpen())
-        return failure(TextAlreadyOpen);
-
-    // Open exclusively: TIOCEXCL keeps other openers out (except root), the
-    // advisory lock also refuses a second program that runs as root.
-    const QByteArray path = QFile::encodeName(devicePath(m_commName));
-    auto channel = std::make_shared<CommChannel>();
-    channel->fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (channel->fd < 0 || ::flock(channel->fd, LOCK_EX | LOCK_NB) != 0)
-        return failure(TextOpenFailed);
-    // Only a terminal device can be set up as a serial port.
-    termios probe{};
-    if (::tcgetattr(channel->fd, &probe) != 0)
-        return failure(TextBufferFailed);
-    (void)::ioctl(channel->fd, TIOCEXCL);
-
-    ::tcflush(channel->fd, TCIOFLUSH);
-    m_txQueueEmpty.store(true);
-    channel->notifier = m_notifier.get();
-    channel->txQueueEmpty = &m_txQueueEmpty;
-    serial_icounter_struct counters{};
-    channel->hasLineCounters = ::ioctl(channel->fd, TIOCGICOUNT, &counters) == 0;
-    m_channel = channel;
-    applyTimeouts();
-    applyLineSettings();
-
-    auto undo = [this](const char *text) {
-        (void)::ioctl(m_channel->fd, TIOCNXCL);
-        m_channel.reset(); // closes the descriptors, which drops the lock
-        return failure(text);
-    };
-    channel->closeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    channel->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (channel->closeFd < 0 || channel->wakeFd < 0)
-        return undo(TextEventFailed);
-
-    m_readThread = std::make_unique<ReceiveThread>(channel);
-    m_readThread->start(QThread::HighestPriority);
-    if (!started(*m_readThread)) {
-        m_readThread.reset();
-        return undo(TextReadThreadFailed);
-    }
-    m_writeThread = std::make_unique<TransmitThread>(channel);
-    m_writeThread->start(QThread::HighPriority);
-    if (!started(*m_writeThread)) {
-        m_writeThread.reset();
-        channel->signalClose();
-        stopThread(*m_readThread);
-        m_readThread.reset();
-        return undo(TextWriteThreadFailed);
-    }
+    m_port->clear(QSerialPort::AllDirections);
+    connect(m_port, &QSerialPort::readyRead, this, &SerialWorker::readAvailable);
+    connect(m_port, &QSerialPort::bytesWritten, this, &SerialWorker::bytesWritten);
+    connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { failed(e); });
+    applyTimeouts(timeouts);
+    applyLineSettings(line);
+    emit transmitQueueEmpty();
     return {};
 }
 
-void SerialPort::stopThreads()
+void SerialWorker::applyLineSettings(const SerialLineSettings &line)
 {
-    CommChannel &ch = *m_channel;
-    ch.signalClose();
-    ::tcflush(ch.fd, TCIFLUSH);
-    if (m_readThread) {
-        stopThread(*m_readThread);
-        m_readThread.reset();
+    m_ignoreNullChar = line.ignoreNullChar;
+    if (m_port == nullptr)
+        return;
+    const QtLineSettings q = toQt(line);
+    // A setting the device cannot take leaves it as it was: pseudo-terminals
+    // have no modem lines, and 1.5 stop bits exist on a UART only with 5 data
+    // bits, where two stop bits give them.
+    m_port->setBaudRate(q.baudRate);
+    m_port->setDataBits(q.dataBits);
+    m_port->setParity(q.parity);
+    if (!m_port->setStopBits(q.stopBits) && q.stopBits == QSerialPort::OneAndHalfStop)
+        m_port->setStopBits(QSerialPort::TwoStop);
+    m_port->setFlowControl(q.flowControl);
+    m_port->setDataTerminalReady(q.dtr);
+    if (q.flowControl != QSerialPort::HardwareControl)
+        m_port->setRequestToSend(q.rts);
+    m_port->clearError();
+}
+
+void SerialWorker::applyTimeouts(const SerialTimeouts &timeouts)
+{
+    m_timeouts = timeouts;
+    if (m_port != nullptr)
+        restartTotalTimer();
+}
+
+void SerialWorker::restartTotalTimer()
+{
+    const quint64 total =
+        quint64(m_timeouts.readTotalMultiplier) * SerialPort::BufferSize + m_timeouts.readTotalConstant;
+    if (total == 0)
+        m_totalTimer.stop();
+    else
+        m_totalTimer.start(int(std::min<quint64>(total, INT_MAX)));
+}
+
+void SerialWorker::readAvailable()
+{
+    if (m_port == nullptr)
+        return;
+    QByteArray bytes = m_port->readAll();
+    if (m_ignoreNullChar)
+        bytes.removeIf([](char c) { return c == '\0'; });
+    if (bytes.isEmpty())
+        return;
+    m_chunk += bytes;
+    while (m_chunk.size() >= SerialPort::BufferSize) {
+        emit chunkReady(m_chunk.left(SerialPort::BufferSize));
+        m_chunk.remove(0, SerialPort::BufferSize);
+        restartTotalTimer();
     }
-    // Bytes not yet sent are discarded with the transmit queue.
-    ::tcflush(ch.fd, TCOFLUSH);
-    m_txQueueEmpty.store(true);
-    if (m_writeThread) {
-        stopThread(*m_writeThread);
-        m_writeThread.reset();
+    const quint32 interval = m_timeouts.readInterval;
+    const bool totalLimit = m_timeouts.readTotalMultiplier != 0 || m_timeouts.readTotalConstant != 0;
+    if (interval == ReturnImmediately && !totalLimit) {
+        deliver();
+        return;
+    }
+    // The gap counts from the last byte.
+    if (!m_chunk.isEmpty() && interval != 0 && interval != ReturnImmediately)
+        m_gapTimer.start(int(std::min<quint32>(interval, INT_MAX)));
+}
+
+void SerialWorker::gapOver()
+{
+    // Bytes that came while this thread was kept from running belong to the
+    // chunk: a burst that arrived in one piece must not be split.
+    if (m_port != nullptr && m_port->waitForReadyRead(0))
+        return; // readAvailable ran and started the gap again
+    if (m_port != nullptr)
+        m_port->clearError(); // the zero wait reports a timeout
+    deliver();
+}
+
+void SerialWorker::totalOver()
+{
+    // A total limit that passes without a byte just starts the next read.
+    deliver();
+}
+
+void SerialWorker::deliver()
+{
+    m_gapTimer.stop();
+    if (!m_chunk.isEmpty())
+        emit chunkReady(m_chunk);
+    m_chunk.clear();
+    restartTotalTimer();
+}
+
+void SerialWorker::send(const QByteArray &bytes)
+{
+    if (m_port == nullptr || m_port->write(bytes) != bytes.size()) {
+        m_txQueueEmpty->store(m_port == nullptr || m_port->bytesToWrite() == 0);
+        return;
     }
 }
 
-void SerialPort::CloseComm()
+void SerialWorker::bytesWritten()
+{
+    if (m_port != nullptr && m_port->bytesToWrite() == 0) {
+        m_txQueueEmpty->store(true);
+        emit transmitQueueEmpty();
+    }
+}
+
+void SerialWorker::failed(int error)
+{
+    switch (error) {
+    case QSerialPort::NoError:
+        return; // clearError() reports this too
+    case QSerialPort::ResourceError:
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+        break;
+    default:
+        // Timeouts of a zero wait and modem-line calls a pseudo-terminal
+        // refuses are no failure of the line.
+        if (m_port != nullptr)
+            m_port->clearError();
+        return;
+    }
+    if (m_lost)
+        return;
+    // A pulled adapter or a far end that closed: keep what arrived, report it
+    // once, and stop watching the dead device so the thread does not spin.
+    m_lost = true;
+    deliver();
+    m_totalTimer.stop();
+    emit lineLost();
+    m_port->close();
+}
+
+void SerialWorker::close()
+{
+    m_gapTimer.stop();
+    m_totalTimer.stop();
+    m_chunk.clear();
+    if (m_port != nullptr) {
+        if (m_port->isOpen()) {
+            m_port->clear(QSerialPort::AllDirections);
+            m_port->close();
+        }
+        delete m_port;
+        m_port = nullptr;
+    }
+    m_txQueueEmpty->store(true);
+}
+
+// ---------------------------------------------------------------------------
+// The port, on the owner's thread
+
+SerialPort::SerialPort(QObject *parent) : QObject(parent) {}
+
+SerialPort::~SerialPort()
+{
+    close();
+}
+
+void SerialPort::configureForClone()
+{
+    setLineSettings(cloneLineSettings());
+    setTimeouts(cloneTimeouts());
+}
+
+SerialResult SerialPort::open()
+{
+    if (isOpen())
+        return {false, QString::fromLatin1(TextAlreadyOpen)};
+    auto thread = std::make_unique<QThread>();
+    auto worker = std::make_unique<SerialWorker>(m_txQueueEmpty);
+    worker->moveToThread(thread.get());
+    thread->start(QThread::HighestPriority);
+    if (!thread->isRunning() && !thread->isFinished())
+        return {false, QString::fromLatin1(TextThreadFailed)};
+
+    QString error;
+    const QString device = systemPortName(m_portName);
+    QMetaObject::invokeMethod(
+        worker.get(), [&] { error = worker->open(device, m_line, m_timeouts); },
+        Qt::BlockingQueuedConnection);
+    if (!error.isEmpty()) {
+        thread->quit();
+        thread->wait();
+        return {false, error}; // the worker goes with its thread ended
+    }
+    // Queued: the signals reach this thread in the order the worker sent them.
+    connect(worker.get(), &SerialWorker::chunkReady, this, &SerialPort::dataReceived, Qt::QueuedConnection);
+    connect(worker.get(), &SerialWorker::lineLost, this, &SerialPort::lineLost, Qt::QueuedConnection);
+    connect(worker.get(), &SerialWorker::transmitQueueEmpty, this, &SerialPort::transmitQueueEmpty,
+            Qt::QueuedConnection);
+    m_txQueueEmpty->store(true);
+    m_worker = worker.release();
+    m_thread = thread.release();
+    return {};
+}
+
+void SerialPort::close()
 {
     if (!isOpen())
         return;
-    stopThreads();
-    // A pseudo-terminal keeps TIOCEXCL after the descriptor is gone, which
-    // would refuse the next open; clear it first.
-    (void)::ioctl(m_channel->fd, TIOCNXCL);
-    m_channel.reset();
-}
-
-bool SerialPort::SendData(const char *data, quint16 length)
-{
-    if (!isOpen() || length == 0 || data == nullptr)
-        return false;
-    CommChannel &ch = *m_channel;
-    {
-        std::lock_guard lock(ch.queueMutex);
-        if (!ch.writerRunning.load())
-            return false;
-        ch.sendQueue.emplace_back(data, length);
-        m_txQueueEmpty.store(false);
+    SerialWorker *worker = m_worker;
+    QMetaObject::invokeMethod(
+        worker, [worker] { worker->close(); }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    if (!m_thread->wait(QDeadlineTimer(StopLimitMs))) {
+        m_thread->terminate();
+        m_thread->wait();
     }
-    const std::uint64_t one = 1;
-    return ::write(ch.wakeFd, &one, sizeof one) == sizeof one;
+    // The thread has ended, so nothing runs on the worker any more.
+    delete m_worker;
+    m_worker = nullptr;
+    delete m_thread;
+    m_thread = nullptr;
+    m_txQueueEmpty->store(true);
 }
 
-bool SerialPort::SendData(const QByteArray &bytes)
+bool SerialPort::send(const QByteArray &bytes)
 {
-    if (bytes.size() > 0xFFFF)
+    if (!isOpen() || bytes.isEmpty() || bytes.size() > 0xFFFF)
         return false;
-    return SendData(bytes.constData(), quint16(bytes.size()));
+    m_txQueueEmpty->store(false);
+    SerialWorker *worker = m_worker;
+    return QMetaObject::invokeMethod(
+        worker, [worker, bytes] { worker->send(bytes); }, Qt::QueuedConnection);
 }
 
-CommTimeoutValues SerialPort::timeouts() const
+void SerialPort::setLineSettings(const SerialLineSettings &settings)
 {
-    return m_timeouts;
-}
-
-void SerialPort::setTimeout(quint32 CommTimeoutValues::*field, quint32 value)
-{
-    if (m_timeouts.*field == value)
+    if (settings == m_line)
         return;
-    m_timeouts.*field = value;
-    if (isOpen())
-        applyTimeouts();
-}
-
-void SerialPort::applyTimeouts()
-{
-    // The receive thread reads these before every wait. The write limits only
-    // end one write attempt early, and the transmit thread writes the rest of
-    // a block anyway, so blocks always leave whole without them.
-    m_channel->readInterval.store(m_timeouts.ReadIntervalTimeout);
-    m_channel->readTotalMultiplier.store(m_timeouts.ReadTotalTimeoutMultiplier);
-    m_channel->readTotalConstant.store(m_timeouts.ReadTotalTimeoutConstant);
-}
-
-void SerialPort::applyLineSettings()
-{
-    const int fd = m_channel->fd;
-    termios t{};
-    if (::tcgetattr(fd, &t) == 0) {
-        applyToTermios(m_line, t);
-        // A setting the device cannot take leaves it as it was.
-        (void)::tcsetattr(fd, TCSANOW, &t);
+    m_line = settings;
+    if (isOpen()) {
+        SerialWorker *worker = m_worker;
+        QMetaObject::invokeMethod(
+            worker, [worker, settings] { worker->applyLineSettings(settings); },
+            Qt::BlockingQueuedConnection);
     }
-    applyModemLines(fd, m_line);
-    m_channel->ignoreNullChar.store(m_line.IgnoreNullChar);
-    m_channel->rtsWhileSending.store(m_line.RtsControl == TRtsControl::RtsTransmissionAvailable);
 }
 
-void SerialPort::dispatch(int code, const QByteArray &payload, quint32 value)
+void SerialPort::setTimeouts(const SerialTimeouts &timeouts)
 {
-    switch (code) {
-    case PWM_GOTCOMMDATA:
-        if (OnReceiveData) {
-            // The handler sees a terminated copy that lives for the call only.
-            OnReceiveData(this, payload.constData(), quint16(payload.size()));
-        }
-        break;
-    case PWM_RECEIVEERROR:
-        if (OnReceiveError)
-            OnReceiveError(this, value);
-        break;
-    case PWM_REQUESTHANGUP:
-        if (OnRequestHangup)
-            OnRequestHangup(this);
-        break;
-    case PWM_MODEMSTATECHANGE:
-        if (OnModemStateChange)
-            OnModemStateChange(this, value);
-        break;
-    case PWM_SENDDATAEMPTY:
-        if (OnSendDataEmpty)
-            OnSendDataEmpty(this);
-        break;
-    default:
-        break;
+    if (timeouts == m_timeouts)
+        return;
+    m_timeouts = timeouts;
+    if (isOpen()) {
+        SerialWorker *worker = m_worker;
+        QMetaObject::invokeMethod(
+            worker, [worker, timeouts] { worker->applyTimeouts(timeouts); }, Qt::BlockingQueuedConnection);
     }
 }
 

@@ -6,9 +6,9 @@ set -euo pipefail
 
 cd "$(dirname "$0")/.."
 
-PACKAGES=(qt6-base-dev qt6-base-dev-tools libjpeg-dev cmake g++ make ninja-build
+PACKAGES=(qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libjpeg-dev cmake g++ make ninja-build
           xvfb xauth x11-utils xdotool fonts-wqy-microhei poppler-utils imagemagick
-          desktop-file-utils appstream man-db)
+          desktop-file-utils appstream man-db qt6-translations-l10n)
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

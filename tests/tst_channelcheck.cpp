@@ -325,17 +325,17 @@ void TestChannelCheck::newCommandResetsLanguageInstance()
     EditorState s;
     s.channels.writeChannelNumbers();
     commit(s.channels, T::ColRx, 1, "145.5", en);
-    s.englishFeatures.c1 = "600";
-    s.chineseFeatures.c1 = "600";
-    s.dtmf.Edit1 = "12345";
+    s.englishFeatures.timeOutTimer = "600";
+    s.chineseFeatures.timeOutTimer = "600";
+    s.dtmf.idCode = "12345";
     applyNewCommand(s, en);
     QCOMPARE(rowOf(s.channels, 1), QStringList(9, QString()));
     QCOMPARE(s.channels.cell(0, 1), QStringLiteral("1"));
     QCOMPARE(s.channels.cell(1, 0), QStringLiteral("接收频率"));
-    QCOMPARE(s.englishFeatures.c1, QStringLiteral("60"));
-    QCOMPARE(s.chineseFeatures.c1, QStringLiteral("600"));
-    QCOMPARE(s.dtmf.Edit1, QStringLiteral("000"));
-    QCOMPARE(s.dtmf.cb8, QStringLiteral("Normal"));
+    QCOMPARE(s.englishFeatures.timeOutTimer, QStringLiteral("60"));
+    QCOMPARE(s.chineseFeatures.timeOutTimer, QStringLiteral("600"));
+    QCOMPARE(s.dtmf.idCode, QStringLiteral("000"));
+    QCOMPARE(s.dtmf.callAlert, QStringLiteral("Normal"));
     QCOMPARE(newCommandTexts(zh).caption, QStringLiteral("提示"));
     QCOMPARE(newCommandTexts(en).text, QStringLiteral("All Data Will Be Cleared?"));
 }

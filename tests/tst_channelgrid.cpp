@@ -229,8 +229,8 @@ void TestChannelGrid::newCommand()
     m_form->state().EnglishMode = english ? -1 : 0;
     m_answer = QMessageBox::StandardButton(answer);
     EditorState &s = m_form->state().editors;
-    s.features(language).c1 = "600";
-    s.dtmf.Edit1 = "999";
+    s.features(language).timeOutTimer = "600";
+    s.dtmf.idCode = "999";
     // A pending edit is committed before the question.
     grid()->setCurrentCell(T::ColRx, 8);
     grid()->setFocus();
@@ -252,10 +252,10 @@ void TestChannelGrid::newCommand()
     QCOMPARE(m_form->openFileName(), QStringLiteral(" "));
     QCOMPARE(m_form->saveFileName(), QStringLiteral(" "));
     QCOMPARE(s.channels.cell(T::ColRx, 8), cleared ? QString() : QStringLiteral("430.00000"));
-    QCOMPARE(s.features(language).c1, cleared ? QStringLiteral("60") : QStringLiteral("600"));
-    QCOMPARE(s.dtmf.Edit1, cleared ? QStringLiteral("000") : QStringLiteral("999"));
+    QCOMPARE(s.features(language).timeOutTimer, cleared ? QStringLiteral("60") : QStringLiteral("600"));
+    QCOMPARE(s.dtmf.idCode, cleared ? QStringLiteral("000") : QStringLiteral("999"));
     if (cleared)
-        QCOMPARE(m_form->dtmfForm()->Edit1->text(), QStringLiteral("000"));
+        QCOMPARE(m_form->dtmfForm()->lineEdit(DtmfId::IdCode)->text(), QStringLiteral("000"));
     QCOMPARE(s.channels.cell(0, 8), QStringLiteral("8"));
     QCOMPARE(s.channels.cell(T::ColRx, 0), QStringLiteral("接收频率"));
 }
@@ -282,10 +282,10 @@ void TestChannelGrid::commitPendingEditsEndsEveryEdit()
     m_form->dtmfAction->trigger();
     DtmfDialog *dtmf = m_form->dtmfForm();
     QVERIFY(QTest::qWaitForWindowActive(dtmf));
-    dtmf->Edit1->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), dtmf->Edit1);
-    dtmf->Edit1->clear();
-    QTest::keyClick(dtmf->Edit1, Qt::Key_7);
+    dtmf->lineEdit(DtmfId::IdCode)->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), dtmf->lineEdit(DtmfId::IdCode));
+    dtmf->lineEdit(DtmfId::IdCode)->clear();
+    QTest::keyClick(dtmf->lineEdit(DtmfId::IdCode), Qt::Key_7);
 
     QApplication::setActiveWindow(m_form.get()); // a tool window keeps the activation otherwise
     QTRY_COMPARE(QApplication::activeWindow(), m_form.get());
@@ -296,7 +296,7 @@ void TestChannelGrid::commitPendingEditsEndsEveryEdit()
 
     m_form->commitPendingEdits();
     QCOMPARE(table().cell(T::ColRx, 9), QStringLiteral("150.00000"));
-    QCOMPARE(m_form->state().editors.dtmf.Edit1, QStringLiteral("000"));
+    QCOMPARE(m_form->state().editors.dtmf.idCode, QStringLiteral("000"));
 }
 
 KORVEL_TEST_MAIN(TestChannelGrid)

@@ -41,8 +41,8 @@ void fillEditors(EditorState &editors)
         editors.channels.setCell(col, 1, one.at(col - 1));
         editors.channels.setCell(col, 5, two.at(col - 1));
     }
-    editors.chineseFeatures.Edit3 = QStringLiteral("HELLO");
-    editors.chineseFeatures.CheckBox3 = true; // VOX on
+    editors.chineseFeatures.messageLine1 = QStringLiteral("HELLO");
+    editors.chineseFeatures.voxFunction = true; // VOX on
     editors.dtmf.setAutodial(1, QStringLiteral("123"));
 }
 
@@ -165,8 +165,8 @@ void TestCloneLink::readFillsEditors()
     QVERIFY(m_form->state().editors == expected);
     QCOMPARE(m_form->state().editors.channels.cell(4, 1), QStringLiteral("D023N"));
     // VOX came on with the read: its gain follows at once, not after the next click.
-    QVERIFY(m_form->state().editors.chineseFeatures.CheckBox3);
-    QVERIFY(m_form->state().editors.chineseFeatures.c6Enabled);
+    QVERIFY(m_form->state().editors.chineseFeatures.voxFunction);
+    QVERIFY(m_form->state().editors.chineseFeatures.voxGainLevelEnabled);
     QVERIFY(m_form->isEnabled());
     QVERIFY(!m_form->readButton->isChecked());
     QVERIFY(!m_form->clone()->progressWindow()->isVisible());
@@ -252,7 +252,7 @@ void TestCloneLink::writeSendsEncodedBytesOnly()
         written += untouched ? 0 : 1;
     }
     QCOMPARE(written, 776);
-    QCOMPARE(session().ModelCode, 1);
+    QCOMPARE(session().modelCode(), 1);
     QVERIFY(m_form->isEnabled());
     QVERIFY(!m_form->writeButton->isChecked());
 }
@@ -364,8 +364,8 @@ void TestCloneLink::openFailureExplained()
     QVERIFY(startRadio(patternImage(), {"--no-pace"}));
     SerialPort other; // another program on the same port
     if (busy) {
-        other.setCommName(m_form->state().PortName);
-        QVERIFY(other.TryOpenComm());
+        other.setPortName(m_form->state().PortName);
+        QVERIFY(other.open());
     } else {
         m_form->state().PortName = QStringLiteral("/nonexistent/ttyKORVEL");
     }
@@ -377,7 +377,7 @@ void TestCloneLink::openFailureExplained()
              qPrintable(m_messages.last().informativeText));
     QVERIFY(m_form->isEnabled());
     QVERIFY(!m_form->readButton->isChecked());
-    other.CloseComm();
+    other.close();
 }
 
 KORVEL_TEST_MAIN(TestCloneLink)

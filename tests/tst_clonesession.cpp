@@ -1,6 +1,9 @@
 #include "testenv.h"
 
 #include "link/clonesession.h"
+#include "link/portfailure.h"
+
+#include <QTemporaryFile>
 
 #include <cerrno>
 
@@ -218,6 +221,8 @@ private slots:
     void writeModelCode_data();
     void writeModelCode();
     void answerBeyondImageIgnored();
+    void faultyRadioNeverSucceeds_data();
+    void faultyRadioNeverSucceeds();
     void englishMessages();
     void timeoutRetryRestartsWrite();
     void timeoutCancelEnablesWindow();
@@ -229,6 +234,8 @@ private slots:
     void validationFailureSendsNothing();
     void openFailureReasons_data();
     void openFailureReasons();
+    void probeFindsNoSerialPort_data();
+    void probeFindsNoSerialPort();
 };
 
 void TestCloneSession::readSessionFillsImageThenDecodes()
@@ -253,8 +260,8 @@ void TestCloneSession::readSessionFillsImageThenDecodes()
                  QByteArray::fromHex("52") + char((k * 64) >> 8) + char((k * 64) & 0xFF) + '\x40');
     QCOMPARE(host->sent.last(), QByteArray("E")); // the read end message is one byte
     QCOMPARE(host->progressPositions.last(), 16);
-    QCOMPARE(session->ReadStep, 5);
-    QCOMPARE(session->PortOpen, std::uint8_t(0));
+    QCOMPARE(session->readStep(), 5);
+    QVERIFY(!host->portOpen);
     QCOMPARE(session->phase(), CloneSession::Phase::Idle);
 
     // Success: window enabled, message, refresh, close, release, and only then decode.
@@ -323,6 +330,14 @@ void TestCloneSession::readAnswerPieces_data()
     QTest::newRow("68 not starting with W") << QList<QByteArray>{readAnswer(0, 0xA5, 'X')} << false;
     QTest::newRow("40 and 30 pass 68") << QList<QByteArray>{answer.left(40), answer.mid(38)} << false;
     QTest::newRow("69 at once") << QList<QByteArray>{answer + 'x'} << false;
+    QTest::newRow("another address") << QList<QByteArray>{readAnswer(0x40, 0xA5)} << false;
+    QTest::newRow("another address, 40 and 28")
+        << QList<QByteArray>{readAnswer(0x40, 0xA5).left(40), readAnswer(0x40, 0xA5).mid(40)} << false;
+    QByteArray longer = answer;
+    longer[3] = char(0x41);
+    QTest::newRow("another length") << QList<QByteArray>{longer} << false;
+    QTest::newRow("40 and 28 not starting with W")
+        << QList<QByteArray>{readAnswer(0, 0xA5, 'X').left(40), answer.mid(40)} << false;
 }
 
 void TestCloneSession::readAnswerPieces()
@@ -334,7 +349,7 @@ void TestCloneSession::readAnswerPieces()
     for (const QByteArray &piece : pieces)
         session->receive(piece);
     QCOMPARE(readImage.byte(0) == 0xA5 && readImage.byte(63) == 0xA5, stored);
-    QCOMPARE(session->BlockIndex, stored ? 64 : 0);
+    QCOMPARE(session->blockIndex(), stored ? 64 : 0);
     QCOMPARE(host->sent.size(), sentBefore + (stored ? 1 : 0));
     if (stored) {
         QCOMPARE(host->sent.last(), QByteArray(1, 0x06));
@@ -366,7 +381,7 @@ void TestCloneSession::readIdentityShapes()
     QCOMPARE(host->sent.last(), QByteArray(1, 0x02));
     for (const QByteArray &chunk : chunks)
         session->receive(chunk);
-    QCOMPARE(session->ReadStep, accepted ? 2 : 1);
+    QCOMPARE(session->readStep(), accepted ? 2 : 1);
     QCOMPARE(host->sent.last(), accepted ? QByteArray(1, 0x06) : QByteArray(1, 0x02));
 }
 
@@ -374,32 +389,110 @@ void TestCloneSession::writeModelCode_data()
 {
     QTest::addColumn<QByteArray>("acknowledge");
     QTest::addColumn<QByteArray>("identity");
+    QTest::addColumn<QByteArray>("rest"); // the identity's second piece, if any
     QTest::addColumn<int>("model");
     const QByteArray ack(1, 0x06);
     const QByteArray tail(3, '\0');
-    QTest::newRow("3207") << ack << QByteArray("W3207") + tail << 1;
-    QTest::newRow("2207") << ack << QByteArray("W2207") + tail << 2;
-    QTest::newRow("other") << ack << QByteArray("W1234") + tail << 0;
-    QTest::newRow("just W") << ack << QByteArray("W") << 0;
+    QTest::newRow("3207") << ack << QByteArray("W3207") + tail << QByteArray() << 1;
+    QTest::newRow("2207") << ack << QByteArray("W2207") + tail << QByteArray() << 2;
+    QTest::newRow("other") << ack << QByteArray("W1234") + tail << QByteArray() << 0;
+    // Pieces are gathered until the model's characters are there.
+    QTest::newRow("W, then the rest") << ack << QByteArray("W") << QByteArray("2207") + tail << 2;
+    QTest::newRow("W32, then the rest") << ack << QByteArray("W32") << QByteArray("07") + tail << 1;
     // An earlier, longer chunk left "3207" behind in bytes 1-4; a short identity must not pick it up.
     QTest::newRow("short after stale bytes") << QByteArray("\x06"
                                                            "3207")
-                                             << QByteArray("W32") << 0;
+                                             << QByteArray("W12") << QByteArray("34") + tail << 0;
 }
 
 void TestCloneSession::writeModelCode()
 {
     QFETCH(QByteArray, acknowledge);
     QFETCH(QByteArray, identity);
+    QFETCH(QByteArray, rest);
     QFETCH(int, model);
     session->startWrite();
     session->receive(acknowledge);
-    QCOMPARE(session->WriteStep, 1);
+    QCOMPARE(session->writeStep(), 1);
     session->receive(identity);
-    QCOMPARE(session->ModelCode, model);
-    QCOMPARE(session->WriteStep, 3); // the session goes on in every case
+    if (!rest.isEmpty()) {
+        QCOMPARE(session->writeStep(), 1); // waiting for the rest
+        QVERIFY(host->encodedModels.isEmpty());
+        session->receive(rest);
+    }
+    QCOMPARE(session->modelCode(), model);
+    QCOMPARE(session->writeStep(), 3); // the session goes on in every case
     QCOMPARE(host->encodedModels, QList<int>{model});
     QCOMPARE(host->sent.last(), QByteArray(1, 0x06));
+}
+
+void TestCloneSession::faultyRadioNeverSucceeds_data()
+{
+    // Each row plays a radio that answers every message with one reply (or
+    // with the fault the row names) for a whole session.
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<QString>("fault");
+    // clang-format off
+    QTest::newRow("read, only 0x06")              << false << "ack";
+    QTest::newRow("read, only an identity")       << false << "identity";
+    QTest::newRow("read, only F")                 << false << "finish";
+    QTest::newRow("write, only 0x06")             << true  << "ack";
+    QTest::newRow("write, only an identity")      << true  << "identity";
+    QTest::newRow("write, only F")                << true  << "finish";
+    QTest::newRow("read, 0x06 for the 3rd answer") << false << "ack-for-answer";
+    QTest::newRow("read, 5th answer repeated")     << false << "repeat";
+    QTest::newRow("read, 5th answer from 0x000")   << false << "wrong-address";
+    // clang-format on
+}
+
+void TestCloneSession::faultyRadioNeverSucceeds()
+{
+    QFETCH(bool, write);
+    QFETCH(QString, fault);
+    const QByteArray identity = QByteArray("W3207") + QByteArray(3, '\0');
+    int requests = 0;
+    QByteArray previousAnswer;
+    auto reply = [&](const QByteArray &message) -> QByteArray {
+        if (fault == "ack")
+            return QByteArray(1, 0x06);
+        if (fault == "identity")
+            return identity;
+        if (fault == "finish")
+            return "F";
+        QByteArray answer = radio.answer(message);
+        if (message.at(0) != 'R')
+            return answer;
+        ++requests;
+        if (fault == "ack-for-answer" && requests == 3)
+            return QByteArray(1, 0x06);
+        if (fault == "wrong-address" && requests == 5)
+            answer = readAnswer(0, 0x77);
+        if (fault == "repeat" && requests == 5)
+            answer = previousAnswer;
+        previousAnswer = answer;
+        return answer;
+    };
+    write ? session->startWrite() : session->startRead();
+    for (int next = 0; next < host->sent.size() && next < 2000; ++next) {
+        const QByteArray answer = reply(host->sent.at(next));
+        if (!answer.isEmpty() && session->phase() == CloneSession::Phase::Running)
+            session->receive(answer);
+    }
+    for (const SessionMessage &message : std::as_const(host->messages))
+        QVERIFY2(message.icon != SessionMessage::Icon::Information, qPrintable(message.text));
+    QCOMPARE(host->decodes, 0);
+    QCOMPARE(session->phase(), CloneSession::Phase::Running); // waiting, until the timer runs out
+    QVERIFY(host->timerRunning);
+    session->responseTimedOut();
+    QCOMPARE(host->asks, 1);
+    // Nothing past the faulty answer reached the image.
+    if (fault == "wrong-address" || fault == "repeat" || fault == "ack-for-answer") {
+        const int good = fault == "ack-for-answer" ? 2 : 4;
+        QCOMPARE(session->blockIndex(), good * 64);
+        QCOMPARE(readImage.toByteArray().left(good * 64),
+                 QByteArray(reinterpret_cast<const char *>(radio.memory.data()), good * 64));
+        QCOMPARE(readImage.toByteArray().mid(good * 64), ReadImage().toByteArray().mid(good * 64));
+    }
 }
 
 void TestCloneSession::answerBeyondImageIgnored()
@@ -410,13 +503,13 @@ void TestCloneSession::answerBeyondImageIgnored()
         if (k < 15)
             session->receive(QByteArray(1, 0x06));
     }
-    QCOMPARE(session->BlockIndex, 1024);
+    QCOMPARE(session->blockIndex(), 1024);
     const qsizetype sent = host->sent.size();
     const auto image = readImage;
     session->receive(readAnswer(0x3C0, 0xEE)); // repeated answer
     session->receive(readAnswer(0x3C0, 0xEE).left(40));
     session->receive(readAnswer(0x3C0, 0xEE).mid(40));
-    QCOMPARE(session->BlockIndex, 1024);
+    QCOMPARE(session->blockIndex(), 1024);
     QCOMPARE(readImage, image);
     QCOMPARE(host->sent.size(), sent);
     session->receive(QByteArray(1, 0x06));
@@ -442,7 +535,7 @@ void TestCloneSession::timeoutRetryRestartsWrite()
     session->startWrite();
     runRadio(12); // handshake, identity and a few blocks
     QVERIFY(writeBlocks().size() > 5);
-    QVERIFY(session->BlockIndex > 0);
+    QVERIFY(session->blockIndex() > 0);
 
     session->responseTimedOut();
     QCOMPARE(host->asks, 1);
@@ -455,10 +548,9 @@ void TestCloneSession::timeoutRetryRestartsWrite()
     const qsizetype blocksBefore = writeBlocks().size();
     host->log.clear();
     session->answerTimeout(true);
-    QCOMPARE(session->BlockIndex, 0);
-    QCOMPARE(session->WriteHigh, 0);
-    QCOMPARE(session->WriteLow, 0);
-    QCOMPARE(session->ModelCode, 0);
+    QCOMPARE(session->blockIndex(), 0);
+    QCOMPARE(session->writeAddress(), 0);
+    QCOMPARE(session->modelCode(), 0);
     QCOMPARE(host->log.mid(0, 4), (QStringList{"open", "wait:100", "send:50524f47", "showProgress"}));
     QCOMPARE(host->progressPositions.last(), 0);
     runRadio();
@@ -479,9 +571,12 @@ void TestCloneSession::timeoutCancelEnablesWindow()
     QVERIFY(!session->isButtonDown(SessionKind::Read));
     QVERIFY(!session->isButtonDown(SessionKind::Write));
     QCOMPARE(session->phase(), CloneSession::Phase::Idle);
-    QCOMPARE(session->ReadActive, std::uint8_t(1)); // kept until the next start
-    session->answerTimeout(true);                   // a late answer changes nothing
+    QVERIFY(!session->session().has_value());
+    session->answerTimeout(true); // a late answer changes nothing
     QCOMPARE(session->phase(), CloneSession::Phase::Idle);
+    const qsizetype sent = host->sent.size();
+    session->receive(QByteArray(1, 0x06)); // nor does a late chunk
+    QCOMPARE(host->sent.size(), sent);
 }
 
 void TestCloneSession::missingFinishEndsInQuestion()
@@ -489,7 +584,7 @@ void TestCloneSession::missingFinishEndsInQuestion()
     radio.answerFinish = false;
     session->startWrite();
     runRadio();
-    QCOMPARE(session->WriteStep, 4);
+    QCOMPARE(session->writeStep(), 4);
     QCOMPARE(host->sent.last().size(), 20);
     QVERIFY(host->timerRunning);
     QCOMPARE(host->timerMs, CloneSession::FinishTimeoutMs);
@@ -518,7 +613,7 @@ void TestCloneSession::chunksIgnoredWhileAsking()
     const qsizetype sent = host->sent.size();
     session->receive(readAnswer(0, 0x11));
     QCOMPARE(host->sent.size(), sent);
-    QCOMPARE(session->BlockIndex, 0);
+    QCOMPARE(session->blockIndex(), 0);
 }
 
 void TestCloneSession::openFailures_data()
@@ -550,7 +645,7 @@ void TestCloneSession::openFailures()
     QCOMPARE(box.text, QStringLiteral("打开串口失败"));
     QCOMPARE(box.icon, SessionMessage::Icon::Error);
     QCOMPARE(box.informativeText, QStringLiteral("no such device"));
-    QCOMPARE(session->PortOpen, std::uint8_t(0));
+    QVERIFY(!host->portOpen);
     QVERIFY(host->mainEnabled);
     QVERIFY(!session->isButtonDown(SessionKind::Read));
     QVERIFY(!session->isButtonDown(SessionKind::Write));
@@ -587,6 +682,8 @@ void TestCloneSession::openFailureReasons_data()
     QTest::newRow("locked") << EWOULDBLOCK << 0 << QStringList{"另一个程序"};
     QTest::newRow("missing") << ENOENT << 1 << QStringList{"no such device", "/dev/ttyS0, /dev/ttyACM0"};
     QTest::newRow("missing, zh") << ENOENT << 0 << QStringList{"没有这个设备", "/dev/ttyS0, /dev/ttyACM0"};
+    QTest::newRow("no terminal") << ENOTTY << 1 << QStringList{"/dev/ttyUSB0 is not a serial port"};
+    QTest::newRow("no terminal, zh") << ENOTTY << 0 << QStringList{"/dev/ttyUSB0 不是串口"};
 }
 
 void TestCloneSession::openFailureReasons()
@@ -598,6 +695,30 @@ void TestCloneSession::openFailureReasons()
     const QString text = describeOpenFailure(failure, language ? Language::English : Language::Chinese);
     for (const QString &mention : mentions)
         QVERIFY2(text.contains(mention), qPrintable(text));
+}
+
+void TestCloneSession::probeFindsNoSerialPort_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<int>("error");
+    QTest::newRow("/dev/null") << "/dev/null" << ENOTTY;
+    QTest::newRow("/dev/zero") << "/dev/zero" << ENOTTY;
+    QTest::newRow("regular file") << QString() << ENOTTY;
+    QTest::newRow("missing") << "/dev/korvel-no-such-port" << ENOENT;
+}
+
+void TestCloneSession::probeFindsNoSerialPort()
+{
+    QFETCH(QString, device);
+    QFETCH(int, error);
+    QTemporaryFile file;
+    if (device.isEmpty()) {
+        QVERIFY(file.open());
+        device = file.fileName();
+    }
+    const PortOpenFailure failure = probeOpenFailure(device);
+    QCOMPARE(failure.errorNumber, error);
+    QCOMPARE(failure.device, device);
 }
 
 KORVEL_TEST_MAIN(TestCloneSession)

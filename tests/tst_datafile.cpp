@@ -46,11 +46,11 @@ AppState knownChineseState()
            {"2", "146.02500", "146.62500", "67.0", "D023N", "低", "窄带", "无", "DTMF", "开"});
     setRow(s.editors.channels, 3, {"3", "430.10000", "", "a,b", "say \"hi\"", "", "", "", "", " "});
     OptionalFeatures &f = s.editors.chineseFeatures;
-    f.C10 = "监听";
-    f.CheckBox1 = true;
-    f.Edit3 = "你好 Hello";
-    f.Edit4 = "say \"hi\", ok";
-    s.editors.dtmf.cb6 = "A";
+    f.pf1Key = "监听";
+    f.scramblerActivation = true;
+    f.messageLine1 = "你好 Hello";
+    f.messageLine2 = "say \"hi\", ok";
+    s.editors.dtmf.groupCode = "A";
     s.editors.dtmf.setAutodial(1, "123*#");
     return s;
 }
@@ -174,13 +174,13 @@ void TestDataFile::roundTrip()
     QCOMPARE(loaded.editors.features(language), state.editors.features(language));
     // The lists belong to the dialog, not to the file; compare the values.
     DtmfSettings expected = state.editors.dtmf;
-    expected.cb5Items = loaded.editors.dtmf.cb5Items;
-    expected.cb6Items = loaded.editors.dtmf.cb6Items;
-    expected.cb7Items = loaded.editors.dtmf.cb7Items;
-    expected.cb8Items = loaded.editors.dtmf.cb8Items;
-    expected.cb9Items = loaded.editors.dtmf.cb9Items;
-    expected.sg2[0][0] = loaded.editors.dtmf.sg2[0][0];
-    expected.sg2[1][0] = loaded.editors.dtmf.sg2[1][0];
+    expected.dKeyItems = loaded.editors.dtmf.dKeyItems;
+    expected.groupCodeItems = loaded.editors.dtmf.groupCodeItems;
+    expected.autoResetTimerItems = loaded.editors.dtmf.autoResetTimerItems;
+    expected.callAlertItems = loaded.editors.dtmf.callAlertItems;
+    expected.transpondItems = loaded.editors.dtmf.transpondItems;
+    expected.autodialGrid[0][0] = loaded.editors.dtmf.autodialGrid[0][0];
+    expected.autodialGrid[1][0] = loaded.editors.dtmf.autodialGrid[1][0];
     expected.captionsEnglish = loaded.editors.dtmf.captionsEnglish;
     QCOMPARE(loaded.editors.dtmf, expected);
 }
@@ -211,22 +211,22 @@ void TestDataFile::chineseFileInEnglishMode()
     QCOMPARE(table.cell(8, 2), QStringLiteral("DTMF"));
 
     const OptionalFeatures &f = state.editors.englishFeatures;
-    QCOMPARE(f.C10, QStringLiteral("Monitor"));
-    QCOMPARE(f.c2, QStringLiteral("Off"));
-    QCOMPARE(f.c9, QStringLiteral("BOT"));
-    QCOMPARE(f.Edit3, QStringLiteral("你好 Hello"));
-    QVERIFY(f.CheckBox1);
+    QCOMPARE(f.pf1Key, QStringLiteral("Monitor"));
+    QCOMPARE(f.totPreAlert, QStringLiteral("Off"));
+    QCOMPARE(f.pttIdTiming, QStringLiteral("BOT"));
+    QCOMPARE(f.messageLine1, QStringLiteral("你好 Hello"));
+    QVERIFY(f.scramblerActivation);
 
     const DtmfSettings &d = state.editors.dtmf;
-    QCOMPARE(d.cb5, QStringLiteral("D Code"));
-    QCOMPARE(d.cb6, QStringLiteral("A"));
-    QCOMPARE(d.cb8, QStringLiteral("Normal"));
-    QCOMPARE(d.cb9, QStringLiteral("Off"));
-    QCOMPARE(d.cb8Items, QStringList({"Off", "Normal", "Continuous"}));
+    QCOMPARE(d.dKeyAssignment, QStringLiteral("D Code"));
+    QCOMPARE(d.groupCode, QStringLiteral("A"));
+    QCOMPARE(d.callAlert, QStringLiteral("Normal"));
+    QCOMPARE(d.transpond, QStringLiteral("Off"));
+    QCOMPARE(d.callAlertItems, QStringList({"Off", "Normal", "Continuous"}));
     QCOMPARE(d.autodial(1), QStringLiteral("123*#"));
 
     // The file was written from the Chinese features, so loading filled them before the copy.
-    QCOMPARE(state.editors.chineseFeatures.C10, QStringLiteral("监听"));
+    QCOMPARE(state.editors.chineseFeatures.pf1Key, QStringLiteral("监听"));
     QVERIFY(state.editors.chineseFeatures != chineseBefore);
 }
 
@@ -237,10 +237,10 @@ void TestDataFile::englishFileInChineseMode()
     ConvertToEnglish(english.editors, captions::ConversionVariant::LanguageDialog);
     setRow(english.editors.channels, 1,
            {"1", "440.00000", "440.00000", "None", "D023I", "Low", "Narrow", "No", "DTMF", "On"});
-    english.editors.englishFeatures.C11 = "Scan+Temporary Delete";
-    english.editors.englishFeatures.c5 = "Chinese";
-    english.editors.dtmf.cb9 = "Alert";
-    english.editors.dtmf.cb8 = "Continuous";
+    english.editors.englishFeatures.pf2Key = "Scan+Temporary Delete";
+    english.editors.englishFeatures.voiceAnnunciation = "Chinese";
+    english.editors.dtmf.transpond = "Alert";
+    english.editors.dtmf.callAlert = "Continuous";
     QTemporaryDir dir;
     const QString path = dir.filePath("english.rk");
     QVERIFY(SaveDataFile(english, path).ok);
@@ -256,11 +256,11 @@ void TestDataFile::englishFileInChineseMode()
                                   "低", "窄带",      "无",        "DTMF", "开"};
     for (int col = 0; col < ChannelTable::ColumnCount; ++col)
         QCOMPARE(state.editors.channels.cell(col, 1), channel1.at(col));
-    QCOMPARE(state.editors.chineseFeatures.C11, QStringLiteral("扫描+暂时删除"));
-    QCOMPARE(state.editors.chineseFeatures.c5, QStringLiteral("中文"));
-    QCOMPARE(state.editors.dtmf.cb9, QStringLiteral("告警"));
-    QCOMPARE(state.editors.dtmf.cb8, QStringLiteral("连续"));
-    QCOMPARE(state.editors.dtmf.cb8Items, QStringList({"关", "常规", "连续"}));
+    QCOMPARE(state.editors.chineseFeatures.pf2Key, QStringLiteral("扫描+暂时删除"));
+    QCOMPARE(state.editors.chineseFeatures.voiceAnnunciation, QStringLiteral("中文"));
+    QCOMPARE(state.editors.dtmf.transpond, QStringLiteral("告警"));
+    QCOMPARE(state.editors.dtmf.callAlert, QStringLiteral("连续"));
+    QCOMPARE(state.editors.dtmf.callAlertItems, QStringList({"关", "常规", "连续"}));
     QCOMPARE(state.EnglishMode, 0);
 }
 
@@ -270,7 +270,7 @@ void TestDataFile::lineOneNamesNoLanguage()
     const QString path = dir.filePath("neither.rk");
     QVERIFY(writeAll(path, fixtureWithLine(1, "2")));
     AppState state;
-    state.editors.englishFeatures.C10 = "Scan";
+    state.editors.englishFeatures.pf1Key = "Scan";
     const AppState before = state;
     const LoadResult result = LoadDataFile(state, path);
     QVERIFY2(result.ok(), qPrintable(result.message));
@@ -278,7 +278,7 @@ void TestDataFile::lineOneNamesNoLanguage()
     QCOMPARE(state.editors.englishFeatures, before.editors.englishFeatures);
     QCOMPARE(state.editors.chineseFeatures, before.editors.chineseFeatures);
     QCOMPARE(state.editors.channels.cell(5, 1), QStringLiteral("高"));
-    QCOMPARE(state.editors.dtmf.cb6, QStringLiteral("A"));
+    QCOMPARE(state.editors.dtmf.groupCode, QStringLiteral("A"));
     QCOMPARE(state.editors.dtmf.autodial(1), QStringLiteral("123*#"));
 }
 
@@ -413,7 +413,7 @@ void TestDataFile::unencodableTextRefused()
     QFETCH(QString, named);
     AppState state = knownChineseState();
     if (where == 0)
-        state.editors.chineseFeatures.Edit3 = text;
+        state.editors.chineseFeatures.messageLine1 = text;
     else
         state.editors.channels.setCell(1, 2, text);
     QTemporaryDir dir;
@@ -450,10 +450,10 @@ void TestDataFile::refreshAfterOpenSetsEnableStates()
     QVERIFY(writeAll(path, fixtureWithLine(34, "1")));
     AppState state;
     QVERIFY(LoadDataFile(state, path).ok());
-    QVERIFY(!state.editors.chineseFeatures.c6Enabled); // loading sets values only
+    QVERIFY(!state.editors.chineseFeatures.voxGainLevelEnabled); // loading sets values only
     refreshAfterOpen(state);
-    QVERIFY(state.editors.chineseFeatures.c6Enabled);
-    QVERIFY(!state.editors.chineseFeatures.CheckBox2Enabled); // the scrambler is on in the file
+    QVERIFY(state.editors.chineseFeatures.voxGainLevelEnabled);
+    QVERIFY(!state.editors.chineseFeatures.scramblerBackupEnabled); // the scrambler is on in the file
 }
 
 KORVEL_TEST_MAIN(TestDataFile)

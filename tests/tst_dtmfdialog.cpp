@@ -98,21 +98,23 @@ void TestDtmfDialog::designState()
     QVERIFY(m_form->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(m_form->windowType(), Qt::Tool);
     QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
-    QVERIFY(!m_form->Cb10->isEnabled());
-    QCOMPARE(m_form->Cb10->shownText(), QStringLiteral("TX Inhibit"));
-    QCOMPARE(entries(m_form->cb8), QStringList({"常规", "连续", "关"}));
-    QCOMPARE(m_form->cb3->count(), 19);
-    QCOMPARE(m_form->cb5->shownText(), QStringLiteral("D码"));
-    QCOMPARE(m_form->Edit1->text(), QStringLiteral("000"));
-    QVERIFY(m_form->CheckB1->isChecked());
-    QCOMPARE(m_form->sg2->item(0, 1)->text(), QStringLiteral("自动拨号存储器"));
-    QCOMPARE(m_form->sg2->item(8, 0)->text(), QStringLiteral("8"));
-    QCOMPARE(m_form->sg2->columnWidth(0), 65);
-    QCOMPARE(m_form->sg2->rowHeight(3), 23);
-    QVERIFY(!(m_form->sg2->item(0, 1)->flags() & Qt::ItemIsEditable));
+    QVERIFY(!m_form->pickList(DtmfId::StunType)->isEnabled());
+    QCOMPARE(m_form->pickList(DtmfId::StunType)->shownText(), QStringLiteral("TX Inhibit"));
+    QCOMPARE(entries(m_form->pickList(DtmfId::CallAlert)), QStringList({"常规", "连续", "关"}));
+    QCOMPARE(m_form->pickList(DtmfId::FirstDigitDelay)->count(), 19);
+    QCOMPARE(m_form->pickList(DtmfId::DKeyAssignment)->shownText(), QStringLiteral("D码"));
+    QCOMPARE(m_form->lineEdit(DtmfId::IdCode)->text(), QStringLiteral("000"));
+    QVERIFY(m_form->checkBox(DtmfId::SideTone)->isChecked());
+    QCOMPARE(m_form->autodialGrid->item(0, 1)->text(), QStringLiteral("自动拨号存储器"));
+    QCOMPARE(m_form->autodialGrid->item(8, 0)->text(), QStringLiteral("8"));
+    QCOMPARE(m_form->autodialGrid->columnWidth(0), 65);
+    QCOMPARE(m_form->autodialGrid->rowHeight(3), 23);
+    QVERIFY(!(m_form->autodialGrid->item(0, 1)->flags() & Qt::ItemIsEditable));
     QCOMPARE(m_form->findChild<QLabel *>("Label_cb2")->text(), QStringLiteral("首位数码时间[Ms] "));
 
-    const QList<QWidget *> order = {m_form->cb5, m_form->CheckB1, m_form->Edit1, m_form->cb6};
+    const QList<QWidget *> order = {m_form->pickList(DtmfId::DKeyAssignment),
+                                    m_form->checkBox(DtmfId::SideTone), m_form->lineEdit(DtmfId::IdCode),
+                                    m_form->pickList(DtmfId::GroupCode)};
     for (int i = 1; i < order.size(); ++i)
         QCOMPARE(order.at(i - 1)->nextInFocusChain(), order.at(i));
 }
@@ -146,14 +148,14 @@ void TestDtmfDialog::keyFilter()
 void TestDtmfDialog::autodialCellTakesDtmfCharacters()
 {
     open();
-    m_form->sg2->setCurrentCell(2, 1);
-    focus(m_form->sg2);
+    m_form->autodialGrid->setCurrentCell(2, 1);
+    focus(m_form->autodialGrid);
     typeIntoFocus("c#x9");
-    QVERIFY(QApplication::focusWidget() != m_form->sg2); // an editor opened on the first key
+    QVERIFY(QApplication::focusWidget() != m_form->autodialGrid); // an editor opened on the first key
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), m_form->cb1);
+    QCOMPARE(QApplication::focusWidget(), m_form->pickList(DtmfId::DtmfSpeed));
     QCOMPARE(m_state->editors.dtmf.autodial(2), QStringLiteral("C#9"));
-    QCOMPARE(m_form->sg2->item(2, 1)->text(), QStringLiteral("C#9"));
+    QCOMPARE(m_form->autodialGrid->item(2, 1)->text(), QStringLiteral("C#9"));
 }
 
 void TestDtmfDialog::enterMovesFocus_data()
@@ -222,31 +224,31 @@ void TestDtmfDialog::leaveChecks()
     QTest::keyClick(edit, Qt::Key_Tab);
     QCOMPARE(edit->text(), expected);
     const DtmfSettings &d = m_state->editors.dtmf;
-    QCOMPARE(control == "Edit1" ? d.Edit1 : d.Edit2, expected);
+    QCOMPARE(control == "Edit1" ? d.idCode : d.stunCode, expected);
 }
 
 void TestDtmfDialog::pendingEditCommittedWhileInactive()
 {
     open();
-    focus(m_form->Edit1);
-    m_form->Edit1->clear();
+    focus(m_form->lineEdit(DtmfId::IdCode));
+    m_form->lineEdit(DtmfId::IdCode)->clear();
     typeIntoFocus("4");
     QWidget other;
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    QCOMPARE(m_state->editors.dtmf.Edit1, QStringLiteral("4")); // switching windows leaves it alone
+    QCOMPARE(m_state->editors.dtmf.idCode, QStringLiteral("4")); // switching windows leaves it alone
     m_form->commitPendingEdits();
-    QCOMPARE(m_state->editors.dtmf.Edit1, QStringLiteral("000"));
-    QCOMPARE(m_form->Edit1->text(), QStringLiteral("000"));
+    QCOMPARE(m_state->editors.dtmf.idCode, QStringLiteral("000"));
+    QCOMPARE(m_form->lineEdit(DtmfId::IdCode)->text(), QStringLiteral("000"));
 }
 
 void TestDtmfDialog::autodialCutTo16()
 {
     open();
-    m_form->sg2->item(4, 1)->setText(QStringLiteral("01234567890123456789"));
+    m_form->autodialGrid->item(4, 1)->setText(QStringLiteral("01234567890123456789"));
     QCOMPARE(m_state->editors.dtmf.autodial(4), QStringLiteral("0123456789012345"));
-    QCOMPARE(m_form->sg2->item(4, 1)->text(), QStringLiteral("0123456789012345"));
+    QCOMPARE(m_form->autodialGrid->item(4, 1)->text(), QStringLiteral("0123456789012345"));
 }
 
 void TestDtmfDialog::defaultsInEnglish()
@@ -254,48 +256,48 @@ void TestDtmfDialog::defaultsInEnglish()
     m_state->EnglishMode = -1;
     DtmfSettings &d = m_state->editors.dtmf;
     d.setAutodial(1, "123");
-    d.cb8 = "关";
+    d.callAlert = "关";
     open(); // created in English mode: lists and captions turn English
-    QCOMPARE(m_form->Button1->text(), QStringLiteral("Default"));
-    QCOMPARE(m_form->cb8->shownText(), QStringLiteral("Off"));
-    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
-    QCOMPARE(m_form->cb8->shownText(), QStringLiteral("Normal"));
-    QCOMPARE(m_form->cb8->currentIndex(), 1);
-    QCOMPARE(m_form->cb5->shownText(), QStringLiteral("D Code"));
+    QCOMPARE(m_form->defaultButton->text(), QStringLiteral("Default"));
+    QCOMPARE(m_form->pickList(DtmfId::CallAlert)->shownText(), QStringLiteral("Off"));
+    QTest::mouseClick(m_form->defaultButton, Qt::LeftButton);
+    QCOMPARE(m_form->pickList(DtmfId::CallAlert)->shownText(), QStringLiteral("Normal"));
+    QCOMPARE(m_form->pickList(DtmfId::CallAlert)->currentIndex(), 1);
+    QCOMPARE(m_form->pickList(DtmfId::DKeyAssignment)->shownText(), QStringLiteral("D Code"));
     QVERIFY(d.autodial(1).isEmpty());
-    QVERIFY(m_form->sg2->item(1, 1)->text().isEmpty());
+    QVERIFY(m_form->autodialGrid->item(1, 1)->text().isEmpty());
 }
 
 void TestDtmfDialog::listConversionKeepsOtherValues()
 {
     DtmfSettings d = dtmfDesignState();
-    d.cb6 = "A";
-    d.cb7 = "关";
-    d.cb9 = "告警";
+    d.groupCode = "A";
+    d.autoResetTimer = "关";
+    d.transpond = "告警";
     dtmfListsToEnglish(d);
-    QCOMPARE(d.cb6, QStringLiteral("A"));
-    QCOMPARE(d.cb6Items, QStringList({"Off", "A", "B", "C", "D", "*", "#"}));
-    QCOMPARE(d.cb5Items.first(), QStringLiteral("D Code"));
-    QCOMPARE(d.cb5Items.size(), 17);
-    QCOMPARE(d.cb7, QStringLiteral("Off"));
-    QCOMPARE(d.cb9, QStringLiteral("Alert"));
-    QCOMPARE(d.sg2[0][0], QStringLiteral("NO."));
+    QCOMPARE(d.groupCode, QStringLiteral("A"));
+    QCOMPARE(d.groupCodeItems, QStringList({"Off", "A", "B", "C", "D", "*", "#"}));
+    QCOMPARE(d.dKeyItems.first(), QStringLiteral("D Code"));
+    QCOMPARE(d.dKeyItems.size(), 17);
+    QCOMPARE(d.autoResetTimer, QStringLiteral("Off"));
+    QCOMPARE(d.transpond, QStringLiteral("Alert"));
+    QCOMPARE(d.autodialGrid[0][0], QStringLiteral("NO."));
 }
 
 void TestDtmfDialog::languageRoundTrip()
 {
     const DtmfSettings start = dtmfDesignState();
     DtmfSettings d = start;
-    d.cb9 = "告警";
+    d.transpond = "告警";
     dtmfListsToEnglish(d);
     swapDtmfCaptions(d);
     dtmfListsToChinese(d);
     swapDtmfCaptions(d);
-    QCOMPARE(d.cb9, QStringLiteral("告警"));
-    QCOMPARE(d.cb9Items, QStringList({"关", "告警", "ID码"}));
-    QCOMPARE(d.cb8Items, QStringList({"关", "常规", "连续"})); // not the design order any more
-    d.cb8Items = start.cb8Items;
-    d.cb9 = start.cb9;
+    QCOMPARE(d.transpond, QStringLiteral("告警"));
+    QCOMPARE(d.transpondItems, QStringList({"关", "告警", "ID码"}));
+    QCOMPARE(d.callAlertItems, QStringList({"关", "常规", "连续"})); // not the design order any more
+    d.callAlertItems = start.callAlertItems;
+    d.transpond = start.transpond;
     QVERIFY(d == start);
 }
 

@@ -118,7 +118,7 @@ void TestFileAndLanguage::saveThenOpenGivesTheSameTable()
                                  "高", "宽带",      "有",        "无", "关"};
     for (int col = 0; col < channel.size(); ++col)
         state.editors.channels.setCell(col, 1, channel.at(col));
-    state.editors.chineseFeatures.C10 = "扫描";
+    state.editors.chineseFeatures.pf1Key = "扫描";
     state.editors.dtmf.setAutodial(3, "555");
     const EditorState saved = state.editors;
 
@@ -201,7 +201,7 @@ void TestFileAndLanguage::wrongTypeBox()
 
 void TestFileAndLanguage::unencodableTextRefusedOnSave()
 {
-    m_form->state().editors.chineseFeatures.Edit3 = QString::fromUtf8("안녕");
+    m_form->state().editors.chineseFeatures.messageLine1 = QString::fromUtf8("안녕");
     const QString path = m_dir->filePath("keep.rk");
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -219,11 +219,11 @@ void TestFileAndLanguage::unencodableTextRefusedOnSave()
 void TestFileAndLanguage::cancelledOpenStillRefreshes()
 {
     OptionalFeatures &f = m_form->state().editors.chineseFeatures;
-    f.CheckBox3 = true; // set without its refresh, as a load would
-    QVERIFY(!f.c6Enabled);
+    f.voxFunction = true; // set without its refresh, as a load would
+    QVERIFY(!f.voxGainLevelEnabled);
     m_form->openFile(); // cancelled
     QVERIFY(m_messages.isEmpty());
-    QVERIFY(f.c6Enabled);
+    QVERIFY(f.voxGainLevelEnabled);
 }
 
 void TestFileAndLanguage::chineseFileOpenedInEnglish()
@@ -232,10 +232,11 @@ void TestFileAndLanguage::chineseFileOpenedInEnglish()
     m_nextFile = QStringLiteral(KORVEL_TEST_DATA "/chinese-state.rk");
     m_form->openFile();
     QVERIFY(m_messages.isEmpty());
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Meridan Write Freq V1.2"));
+    QCOMPARE(m_form->windowCaption(), QStringLiteral("Meridan Write Freq V1.2"));
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("chinese-state.rk - Meridan Write Freq V1.2"));
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Meridan Write Freq V1.2"));
     QCOMPARE(m_form->state().editors.channels.cell(5, 1), QStringLiteral("High"));
-    QCOMPARE(m_form->state().editors.englishFeatures.C10, QStringLiteral("Monitor"));
+    QCOMPARE(m_form->state().editors.englishFeatures.pf1Key, QStringLiteral("Monitor"));
     QCOMPARE(m_form->openAction->text(), QStringLiteral("Open(&O)"));
     QVERIFY(m_form->state().EnglishMode != 0);
 }
@@ -314,10 +315,11 @@ void TestFileAndLanguage::saveCommitsVisibleDialogAndSwitchHidesIt()
     form5->showDialog();
     QVERIFY(QTest::qWaitForWindowExposed(form5));
     form5->activateWindow();
-    form5->Edit1->setFocus();
-    form5->Edit1->selectAll();
-    QTest::keyClick(form5->Edit1, Qt::Key_Backspace); // an emptied PTT ID, still being edited
-    QCOMPARE(m_form->state().editors.chineseFeatures.Edit1, QString());
+    form5->lineEdit(FeatureId::PttIdBegin)->setFocus();
+    form5->lineEdit(FeatureId::PttIdBegin)->selectAll();
+    QTest::keyClick(form5->lineEdit(FeatureId::PttIdBegin),
+                    Qt::Key_Backspace); // an emptied PTT ID, still being edited
+    QCOMPARE(m_form->state().editors.chineseFeatures.pttIdBegin, QString());
 
     m_nextFile = m_dir->filePath("committed.rk");
     m_form->saveFile();

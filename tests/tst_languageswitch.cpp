@@ -159,11 +159,11 @@ void TestLanguageSwitch::featureCopy()
     QFETCH(QString, englishAfter);
     auto field = [&](OptionalFeatures &f) -> QString & {
         static const QHash<QString, QString OptionalFeatures::*> members = {
-            {"c1", &OptionalFeatures::c1},      {"c2", &OptionalFeatures::c2},
-            {"c4", &OptionalFeatures::c4},      {"c5", &OptionalFeatures::c5},
-            {"c6", &OptionalFeatures::c6},      {"c9", &OptionalFeatures::c9},
-            {"C10", &OptionalFeatures::C10},    {"C11", &OptionalFeatures::C11},
-            {"Edit3", &OptionalFeatures::Edit3}};
+            {"c1", &OptionalFeatures::timeOutTimer},   {"c2", &OptionalFeatures::totPreAlert},
+            {"c4", &OptionalFeatures::micSensitivity}, {"c5", &OptionalFeatures::voiceAnnunciation},
+            {"c6", &OptionalFeatures::voxGainLevel},   {"c9", &OptionalFeatures::pttIdTiming},
+            {"C10", &OptionalFeatures::pf1Key},        {"C11", &OptionalFeatures::pf2Key},
+            {"Edit3", &OptionalFeatures::messageLine1}};
         return f.*members.value(control);
     };
     EditorState e;
@@ -177,48 +177,48 @@ void TestLanguageSwitch::featureCopy()
 void TestLanguageSwitch::featureCopyKeepsEnableStates()
 {
     EditorState e;
-    e.chineseFeatures.CheckBox3 = true;
-    e.chineseFeatures.CheckBox1 = true;
-    e.chineseFeatures.CheckBox2 = true;
+    e.chineseFeatures.voxFunction = true;
+    e.chineseFeatures.scramblerActivation = true;
+    e.chineseFeatures.scramblerBackup = true;
     const OptionalFeatures before = e.englishFeatures;
     ConvertToEnglish(e, ConversionVariant::LanguageDialog);
-    QVERIFY(e.englishFeatures.CheckBox3);
-    QVERIFY(e.englishFeatures.CheckBox2);
-    QCOMPARE(e.englishFeatures.c6Enabled, before.c6Enabled);
-    QCOMPARE(e.englishFeatures.CheckBox2Enabled, before.CheckBox2Enabled);
+    QVERIFY(e.englishFeatures.voxFunction);
+    QVERIFY(e.englishFeatures.scramblerBackup);
+    QCOMPARE(e.englishFeatures.voxGainLevelEnabled, before.voxGainLevelEnabled);
+    QCOMPARE(e.englishFeatures.scramblerBackupEnabled, before.scramblerBackupEnabled);
 }
 
 void TestLanguageSwitch::dtmfLists()
 {
     EditorState e;
     DtmfSettings &d = e.dtmf;
-    d.cb6 = "A";
-    d.cb7 = "关";
-    d.cb9 = "告警";
-    d.cb8 = "连续";
+    d.groupCode = "A";
+    d.autoResetTimer = "关";
+    d.transpond = "告警";
+    d.callAlert = "连续";
     ConvertToEnglish(e, ConversionVariant::LanguageDialog);
-    QCOMPARE(d.cb5, QStringLiteral("D Code"));
-    QCOMPARE(d.cb5Items.first(), QStringLiteral("D Code"));
-    QCOMPARE(d.cb5Items.size(), 17);
-    QCOMPARE(d.cb6, QStringLiteral("A"));
-    QCOMPARE(d.cb6Items, QStringList({"Off", "A", "B", "C", "D", "*", "#"}));
-    QCOMPARE(d.cb7, QStringLiteral("Off"));
-    QCOMPARE(d.cb8, QStringLiteral("Continuous"));
-    QCOMPARE(d.cb8Items, QStringList({"Off", "Normal", "Continuous"}));
-    QCOMPARE(d.cb9, QStringLiteral("Alert"));
-    QCOMPARE(d.cb9Items, QStringList({"Off", "Alert", "ID Code"}));
-    QCOMPARE(d.sg2[0][0], QStringLiteral("NO."));
-    QCOMPARE(d.sg2[1][0], QStringLiteral("Autodial Memory"));
+    QCOMPARE(d.dKeyAssignment, QStringLiteral("D Code"));
+    QCOMPARE(d.dKeyItems.first(), QStringLiteral("D Code"));
+    QCOMPARE(d.dKeyItems.size(), 17);
+    QCOMPARE(d.groupCode, QStringLiteral("A"));
+    QCOMPARE(d.groupCodeItems, QStringList({"Off", "A", "B", "C", "D", "*", "#"}));
+    QCOMPARE(d.autoResetTimer, QStringLiteral("Off"));
+    QCOMPARE(d.callAlert, QStringLiteral("Continuous"));
+    QCOMPARE(d.callAlertItems, QStringList({"Off", "Normal", "Continuous"}));
+    QCOMPARE(d.transpond, QStringLiteral("Alert"));
+    QCOMPARE(d.transpondItems, QStringList({"Off", "Alert", "ID Code"}));
+    QCOMPARE(d.autodialGrid[0][0], QStringLiteral("NO."));
+    QCOMPARE(d.autodialGrid[1][0], QStringLiteral("Autodial Memory"));
 
     ConvertToChinese(e, ConversionVariant::LanguageDialog);
-    QCOMPARE(d.cb9, QStringLiteral("告警"));
-    QCOMPARE(d.cb9Items, QStringList({"关", "告警", "ID码"}));
-    QCOMPARE(d.cb8, QStringLiteral("连续"));
-    QCOMPARE(d.cb8Items, QStringList({"关", "常规", "连续"})); // not the design order
-    QCOMPARE(d.cb5, QStringLiteral("D码"));
-    QCOMPARE(d.cb7, QStringLiteral("关"));
-    QCOMPARE(d.cb7Items.size(), 16);
-    QCOMPARE(d.sg2[1][0], QStringLiteral("自动拨号存储器"));
+    QCOMPARE(d.transpond, QStringLiteral("告警"));
+    QCOMPARE(d.transpondItems, QStringList({"关", "告警", "ID码"}));
+    QCOMPARE(d.callAlert, QStringLiteral("连续"));
+    QCOMPARE(d.callAlertItems, QStringList({"关", "常规", "连续"})); // not the design order
+    QCOMPARE(d.dKeyAssignment, QStringLiteral("D码"));
+    QCOMPARE(d.autoResetTimer, QStringLiteral("关"));
+    QCOMPARE(d.autoResetTimerItems.size(), 16);
+    QCOMPARE(d.autodialGrid[1][0], QStringLiteral("自动拨号存储器"));
 }
 
 void TestLanguageSwitch::titlesByVariant()
@@ -250,8 +250,8 @@ void TestLanguageSwitch::chooseLanguageInForce()
 void TestLanguageSwitch::chooseEnglishThenChinese()
 {
     AppState state;
-    state.editors.chineseFeatures.c9 = "发射结束";
-    state.editors.chineseFeatures.CheckBox3 = true;
+    state.editors.chineseFeatures.pttIdTiming = "发射结束";
+    state.editors.chineseFeatures.voxFunction = true;
     const LanguageChoice english = applyLanguageChoice(state, Language::English);
     QVERIFY(english.changed);
     QVERIFY(state.EnglishMode != 0);
@@ -260,10 +260,10 @@ void TestLanguageSwitch::chooseEnglishThenChinese()
     QCOMPARE(english.conversion.titles.windowCaption, QStringLiteral("Torvik Write Freq V1.2"));
     QVERIFY(state.editors.dtmf.captionsEnglish);
     // The English instance was refreshed from its new values.
-    QCOMPARE(state.editors.englishFeatures.c9, QStringLiteral("EOT"));
-    QVERIFY(!state.editors.englishFeatures.Edit1Enabled);
-    QVERIFY(state.editors.englishFeatures.Edit2Enabled);
-    QVERIFY(state.editors.englishFeatures.c6Enabled);
+    QCOMPARE(state.editors.englishFeatures.pttIdTiming, QStringLiteral("EOT"));
+    QVERIFY(!state.editors.englishFeatures.pttIdBeginEnabled);
+    QVERIFY(state.editors.englishFeatures.pttIdEndEnabled);
+    QVERIFY(state.editors.englishFeatures.voxGainLevelEnabled);
 
     const LanguageChoice chinese = applyLanguageChoice(state, Language::Chinese);
     QVERIFY(chinese.changed);
@@ -271,7 +271,7 @@ void TestLanguageSwitch::chooseEnglishThenChinese()
     QCOMPARE(chinese.temp2, 0);
     QCOMPARE(chinese.helpWindowTitle, QStringLiteral("Torvik ZV Help"));
     QVERIFY(!state.editors.dtmf.captionsEnglish);
-    QCOMPARE(state.editors.chineseFeatures.c9, QStringLiteral("发射结束"));
+    QCOMPARE(state.editors.chineseFeatures.pttIdTiming, QStringLiteral("发射结束"));
 }
 
 void TestLanguageSwitch::captionTables()

@@ -105,18 +105,22 @@ void TestOptionalFeaturesForm::designState()
     open(english ? Language::English : Language::Chinese);
     QCOMPARE(m_form->objectName(), name);
     QCOMPARE(m_form->windowTitle(), title);
-    QCOMPARE(m_form->c9->shownText(), c9);
+    QCOMPARE(m_form->pickList(FeatureId::PttIdTiming)->shownText(), c9);
     QCOMPARE(m_form->findChild<QGroupBox *>("GroupBox2")->title(), groupTitle);
-    QCOMPARE(m_form->C10->count(), 12);
-    QCOMPARE(m_form->c1->count(), 40);
+    QCOMPARE(m_form->pickList(FeatureId::Pf1Key)->count(), 12);
+    QCOMPARE(m_form->pickList(FeatureId::TimeOutTimer)->count(), 40);
     QVERIFY(m_form->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(m_form->windowType(), Qt::Tool);
     QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
     QVERIFY(!m_form->isModal());
 
     // Tab order runs through the groups in screen order.
-    const QList<QWidget *> order = {m_form->c5,        m_form->CheckBox1, m_form->CheckBox2,
-                                    m_form->CheckBox8, m_form->CheckBox7, m_form->CheckBox3};
+    const QList<QWidget *> order = {m_form->pickList(FeatureId::VoiceAnnunciation),
+                                    m_form->checkBox(FeatureId::ScramblerActivation),
+                                    m_form->checkBox(FeatureId::ScramblerBackup),
+                                    m_form->checkBox(FeatureId::BatterySave),
+                                    m_form->checkBox(FeatureId::Beep),
+                                    m_form->checkBox(FeatureId::VoxFunction)};
     for (int i = 1; i < order.size(); ++i)
         QCOMPARE(order.at(i - 1)->nextInFocusChain(), order.at(i));
 }
@@ -133,27 +137,30 @@ void TestOptionalFeaturesForm::defaultsAfterDefaultButton()
     QFETCH(bool, english);
     const Language language = english ? Language::English : Language::Chinese;
     open(language);
-    click(m_form->CheckBox3);
-    click(m_form->CheckBox1);
-    pick(m_form->c9, 1);
-    pick(m_form->c6, 2);
-    QVERIFY(m_form->c6->isEnabled());
-    QVERIFY(!m_form->CheckBox2->isEnabled());
+    click(m_form->checkBox(FeatureId::VoxFunction));
+    click(m_form->checkBox(FeatureId::ScramblerActivation));
+    pick(m_form->pickList(FeatureId::PttIdTiming), 1);
+    pick(m_form->pickList(FeatureId::VoxGainLevel), 2);
+    QVERIFY(m_form->pickList(FeatureId::VoxGainLevel)->isEnabled());
+    QVERIFY(!m_form->checkBox(FeatureId::ScramblerBackup)->isEnabled());
 
-    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
-    QCOMPARE(m_form->c9->shownText(), english ? QStringLiteral("BOT") : QStringLiteral("发射开始"));
-    QVERIFY(m_form->Edit1->isEnabled());
-    QCOMPARE(m_form->Edit1->text(), QStringLiteral("12345"));
-    QVERIFY(!m_form->Edit2->isEnabled());
-    QVERIFY(m_form->Edit2->text().isEmpty());
-    QVERIFY(m_form->CheckBox2->isEnabled());
-    for (QWidget *w : std::initializer_list<QWidget *>{m_form->c6, m_form->c7, m_form->CheckBox4,
-                                                       m_form->CheckBox5, m_form->CheckBox6})
+    QTest::mouseClick(m_form->defaultButton, Qt::LeftButton);
+    QCOMPARE(m_form->pickList(FeatureId::PttIdTiming)->shownText(),
+             english ? QStringLiteral("BOT") : QStringLiteral("发射开始"));
+    QVERIFY(m_form->lineEdit(FeatureId::PttIdBegin)->isEnabled());
+    QCOMPARE(m_form->lineEdit(FeatureId::PttIdBegin)->text(), QStringLiteral("12345"));
+    QVERIFY(!m_form->lineEdit(FeatureId::PttIdEnd)->isEnabled());
+    QVERIFY(m_form->lineEdit(FeatureId::PttIdEnd)->text().isEmpty());
+    QVERIFY(m_form->checkBox(FeatureId::ScramblerBackup)->isEnabled());
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             m_form->pickList(FeatureId::VoxGainLevel), m_form->pickList(FeatureId::VoxDelayTime),
+             m_form->checkBox(FeatureId::CancelOperation), m_form->checkBox(FeatureId::VoxProceedTone),
+             m_form->checkBox(FeatureId::VoxInhibitOnReceive)})
         QVERIFY(!w->isEnabled());
-    QCOMPARE(m_form->c6->shownText(), QStringLiteral("5"));
-    QCOMPARE(m_form->c7->shownText(), QStringLiteral("0.5"));
-    QVERIFY(!m_form->CheckBox4->isChecked());
-    QVERIFY(m_form->CheckBox7->isChecked());
+    QCOMPARE(m_form->pickList(FeatureId::VoxGainLevel)->shownText(), QStringLiteral("5"));
+    QCOMPARE(m_form->pickList(FeatureId::VoxDelayTime)->shownText(), QStringLiteral("0.5"));
+    QVERIFY(!m_form->checkBox(FeatureId::CancelOperation)->isChecked());
+    QVERIFY(m_form->checkBox(FeatureId::Beep)->isChecked());
     QCOMPARE(m_state->editors.features(language), featureDefaults(language));
 }
 
@@ -173,100 +180,102 @@ void TestOptionalFeaturesForm::c9EnableTable()
     QFETCH(bool, edit1);
     QFETCH(bool, edit2);
     open(Language::English);
-    pick(m_form->c9, 2); // start from both enabled
-    pick(m_form->c9, entry);
-    QCOMPARE(m_form->Edit1->isEnabled(), edit1);
-    QCOMPARE(m_form->Edit2->isEnabled(), edit2);
-    QCOMPARE(m_state->editors.englishFeatures.c9, m_form->c9->itemText(entry));
+    pick(m_form->pickList(FeatureId::PttIdTiming), 2); // start from both enabled
+    pick(m_form->pickList(FeatureId::PttIdTiming), entry);
+    QCOMPARE(m_form->lineEdit(FeatureId::PttIdBegin)->isEnabled(), edit1);
+    QCOMPARE(m_form->lineEdit(FeatureId::PttIdEnd)->isEnabled(), edit2);
+    QCOMPARE(m_state->editors.englishFeatures.pttIdTiming,
+             m_form->pickList(FeatureId::PttIdTiming)->itemText(entry));
 }
 
 void TestOptionalFeaturesForm::disabledEditKeepsText()
 {
     open(Language::English);
-    pick(m_form->c9, 1);
-    QVERIFY(!m_form->Edit1->isEnabled());
-    QCOMPARE(m_form->Edit1->text(), QStringLiteral("12345"));
-    pick(m_form->c9, 2);
-    QVERIFY(m_form->Edit1->isEnabled());
-    QCOMPARE(m_form->Edit1->text(), QStringLiteral("12345"));
+    pick(m_form->pickList(FeatureId::PttIdTiming), 1);
+    QVERIFY(!m_form->lineEdit(FeatureId::PttIdBegin)->isEnabled());
+    QCOMPARE(m_form->lineEdit(FeatureId::PttIdBegin)->text(), QStringLiteral("12345"));
+    pick(m_form->pickList(FeatureId::PttIdTiming), 2);
+    QVERIFY(m_form->lineEdit(FeatureId::PttIdBegin)->isEnabled());
+    QCOMPARE(m_form->lineEdit(FeatureId::PttIdBegin)->text(), QStringLiteral("12345"));
 }
 
 void TestOptionalFeaturesForm::emptyPttIdGets12345OnLeave()
 {
     open(Language::Chinese);
-    pick(m_form->c9, 1);
-    focus(m_form->Edit2);
-    QVERIFY(m_form->Edit2->text().isEmpty());
-    QTest::keyClick(m_form->Edit2, Qt::Key_Tab);
-    QCOMPARE(m_form->Edit2->text(), QStringLiteral("12345"));
-    QCOMPARE(m_state->editors.chineseFeatures.Edit2, QStringLiteral("12345"));
+    pick(m_form->pickList(FeatureId::PttIdTiming), 1);
+    focus(m_form->lineEdit(FeatureId::PttIdEnd));
+    QVERIFY(m_form->lineEdit(FeatureId::PttIdEnd)->text().isEmpty());
+    QTest::keyClick(m_form->lineEdit(FeatureId::PttIdEnd), Qt::Key_Tab);
+    QCOMPARE(m_form->lineEdit(FeatureId::PttIdEnd)->text(), QStringLiteral("12345"));
+    QCOMPARE(m_state->editors.chineseFeatures.pttIdEnd, QStringLiteral("12345"));
 }
 
 void TestOptionalFeaturesForm::pttIdKeyFilter()
 {
     open(Language::English);
-    focus(m_form->Edit1);
-    m_form->Edit1->clear();
+    focus(m_form->lineEdit(FeatureId::PttIdBegin));
+    m_form->lineEdit(FeatureId::PttIdBegin)->clear();
     typeIntoFocus("a1b*#x");
-    QCOMPARE(m_form->Edit1->text(), QStringLiteral("A1B*#"));
-    QCOMPARE(m_state->editors.englishFeatures.Edit1, QStringLiteral("A1B*#"));
-    QTest::keyClick(m_form->Edit1, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), m_form->C10); // Edit2 is disabled while c9 is BOT
+    QCOMPARE(m_form->lineEdit(FeatureId::PttIdBegin)->text(), QStringLiteral("A1B*#"));
+    QCOMPARE(m_state->editors.englishFeatures.pttIdBegin, QStringLiteral("A1B*#"));
+    QTest::keyClick(m_form->lineEdit(FeatureId::PttIdBegin), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(),
+             m_form->pickList(FeatureId::Pf1Key)); // Edit2 is disabled while c9 is BOT
     // The message lines take any character.
-    focus(m_form->Edit3);
+    focus(m_form->lineEdit(FeatureId::MessageLine1));
     typeIntoFocus("x y!");
-    QCOMPARE(m_state->editors.englishFeatures.Edit3, QStringLiteral("x y!"));
+    QCOMPARE(m_state->editors.englishFeatures.messageLine1, QStringLiteral("x y!"));
 }
 
 void TestOptionalFeaturesForm::scramblerBackupDisabledKeepsCheck()
 {
     open(Language::Chinese);
-    click(m_form->CheckBox2);
-    click(m_form->CheckBox1);
-    QVERIFY(!m_form->CheckBox2->isEnabled());
-    QVERIFY(m_form->CheckBox2->isChecked());
-    QVERIFY(m_state->editors.chineseFeatures.CheckBox2);
+    click(m_form->checkBox(FeatureId::ScramblerBackup));
+    click(m_form->checkBox(FeatureId::ScramblerActivation));
+    QVERIFY(!m_form->checkBox(FeatureId::ScramblerBackup)->isEnabled());
+    QVERIFY(m_form->checkBox(FeatureId::ScramblerBackup)->isChecked());
+    QVERIFY(m_state->editors.chineseFeatures.scramblerBackup);
 }
 
 void TestOptionalFeaturesForm::listsTakeOnlyEnterAndPicks()
 {
     open(Language::Chinese);
-    focus(m_form->c3);
-    QTest::keyClicks(m_form->c3, "7");
-    QCOMPARE(m_form->c3->shownText(), QStringLiteral("5"));
-    QTest::keyClick(m_form->c3, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), m_form->c4);
+    focus(m_form->pickList(FeatureId::SquelchLevel));
+    QTest::keyClicks(m_form->pickList(FeatureId::SquelchLevel), "7");
+    QCOMPARE(m_form->pickList(FeatureId::SquelchLevel)->shownText(), QStringLiteral("5"));
+    QTest::keyClick(m_form->pickList(FeatureId::SquelchLevel), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), m_form->pickList(FeatureId::MicSensitivity));
     // Enter wraps from the last control to the first.
-    focus(m_form->Button2);
-    focus(m_form->Edit4);
-    QTest::keyClick(m_form->Edit4, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), m_form->Button1);
+    focus(m_form->closeButton);
+    focus(m_form->lineEdit(FeatureId::MessageLine2));
+    QTest::keyClick(m_form->lineEdit(FeatureId::MessageLine2), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), m_form->defaultButton);
 }
 
 void TestOptionalFeaturesForm::foreignValueShownAndEnablesKept()
 {
     open(Language::English);
-    pick(m_form->c9, 1);
-    m_state->editors.englishFeatures.c9 = QStringLiteral("Sometimes");
-    m_state->editors.englishFeatures.c1 = QStringLiteral("7");
+    pick(m_form->pickList(FeatureId::PttIdTiming), 1);
+    m_state->editors.englishFeatures.pttIdTiming = QStringLiteral("Sometimes");
+    m_state->editors.englishFeatures.timeOutTimer = QStringLiteral("7");
     refreshPttIdStates(m_state->editors.englishFeatures, Language::English);
     m_form->reload();
-    QCOMPARE(m_form->c9->shownText(), QStringLiteral("Sometimes"));
-    QCOMPARE(m_form->c1->shownText(), QStringLiteral("7"));
-    QVERIFY(!m_form->Edit1->isEnabled());
-    QVERIFY(m_form->Edit2->isEnabled());
+    QCOMPARE(m_form->pickList(FeatureId::PttIdTiming)->shownText(), QStringLiteral("Sometimes"));
+    QCOMPARE(m_form->pickList(FeatureId::TimeOutTimer)->shownText(), QStringLiteral("7"));
+    QVERIFY(!m_form->lineEdit(FeatureId::PttIdBegin)->isEnabled());
+    QVERIFY(m_form->lineEdit(FeatureId::PttIdEnd)->isEnabled());
     m_form->grab(); // paints the foreign text without complaint
 }
 
 void TestOptionalFeaturesForm::closeHidesKeepingValues()
 {
     open(Language::Chinese);
-    pick(m_form->c1, 3);
-    QTest::mouseClick(m_form->Button2, Qt::LeftButton);
+    pick(m_form->pickList(FeatureId::TimeOutTimer), 3);
+    QTest::mouseClick(m_form->closeButton, Qt::LeftButton);
     QVERIFY(!m_form->isVisible());
     m_form->showDialog();
-    QCOMPARE(m_form->c1->shownText(), QStringLiteral("60"));
-    QCOMPARE(m_state->editors.chineseFeatures.c1, QStringLiteral("60"));
+    QCOMPARE(m_form->pickList(FeatureId::TimeOutTimer)->shownText(), QStringLiteral("60"));
+    QCOMPARE(m_state->editors.chineseFeatures.timeOutTimer, QStringLiteral("60"));
 }
 
 KORVEL_TEST_MAIN(TestOptionalFeaturesForm)

@@ -264,8 +264,8 @@ void TestPortDialog::closingProgressWindowClosesPort()
     QCOMPARE(::openpty(&master, &slave, name, nullptr, nullptr), 0);
     ::close(slave);
     SerialPort comm;
-    comm.setCommName(QString::fromLocal8Bit(name));
-    QVERIFY(comm.TryOpenComm().ok);
+    comm.setPortName(QString::fromLocal8Bit(name));
+    QVERIFY(comm.open().ok);
 
     ProgressWindow form(&comm);
     form.show();
@@ -293,11 +293,11 @@ void TestPortDialog::mainWindowWiring()
     QTemporaryDir dir;
     MainWindow form1(nullptr, dir.filePath("settings.ini"));
     QVERIFY(form1.serialPort != nullptr);
-    QCOMPARE(form1.serialPort->StopBits(), TStopBits::_2);
-    QCOMPARE(form1.serialPort->ReadIntervalTimeout(), 20u);
-    QVERIFY(!form1.serialPort->Outx_XonXoffFlow());
-    QVERIFY(!form1.serialPort->Inx_XonXoffFlow());
-    QCOMPARE(form1.serialPort->BaudRate(), 9600);
+    QCOMPARE(form1.serialPort->lineSettings(), cloneLineSettings());
+    QCOMPARE(form1.serialPort->timeouts(), cloneTimeouts());
+    QCOMPARE(form1.serialPort->lineSettings().stopBits, StopBits::Two);
+    QCOMPARE(form1.serialPort->timeouts().readInterval, 20u);
+    QCOMPARE(form1.serialPort->lineSettings().baudRate, 9600);
     form1.createDialogs();
     QVERIFY(form1.portDialog() != nullptr);
     QVERIFY(form1.progressWindow() != nullptr);

@@ -90,10 +90,10 @@ struct ChunkLog
 
     void attach(SerialPort &comm)
     {
-        comm.OnReceiveData = [this](SerialPort *, const char *buffer, quint16 length) {
-            chunks.append(QByteArray(buffer, length));
+        QObject::connect(&comm, &SerialPort::dataReceived, [this](const QByteArray &chunk) {
+            chunks.append(chunk);
             allOnMainThread = allOnMainThread && QThread::currentThread() == qApp->thread();
-        };
+        });
     }
     QList<int> sizes() const
     {
@@ -116,8 +116,8 @@ struct ChunkLog
 
 void openOrFail(SerialPort &comm, const QString &path)
 {
-    comm.setCommName(path);
-    const CommResult r = comm.TryOpenComm();
+    comm.setPortName(path);
+    const SerialResult r = comm.open();
     QVERIFY2(r.ok, qPrintable(r.error));
 }
 
@@ -127,19 +127,19 @@ class TestSerialPort : public QObject
 {
     Q_OBJECT
 private slots:
-    void defaultsAndComm1Values();
+    void defaultsAndCloneValues();
     void devicePath_data();
     void devicePath();
     void lineSettingsReachTheDevice();
-    void termiosMapping_data();
-    void termiosMapping();
+    void qtMapping_data();
+    void qtMapping();
     void chunking_data();
     void chunking();
     void changedTimeoutAppliesWhileOpen();
     void ignoreNullChar();
     void sendKeepsBlocksWholeAndInOrder();
     void sendRefused();
-    void openTwiceRaises();
+    void openTwiceFails();
     void openFailures_data();
     void openFailures();
     void secondOpenOfSameDeviceRefused();
@@ -149,65 +149,70 @@ private slots:
     void destroyWhileOpen();
 };
 
-void TestSerialPort::defaultsAndComm1Values()
+void TestSerialPort::defaultsAndCloneValues()
 {
     SerialPort comm;
-    QCOMPARE(comm.CommName(), QStringLiteral("COM2"));
-    QCOMPARE(comm.BaudRate(), 9600);
-    QVERIFY(comm.TxContinueOnXoff());
-    QVERIFY(comm.Outx_XonXoffFlow());
-    QVERIFY(comm.Inx_XonXoffFlow());
-    QCOMPARE(comm.DtrControl(), TDtrControl::DtrEnable);
-    QCOMPARE(comm.RtsControl(), TRtsControl::RtsEnable);
-    QCOMPARE(comm.XonLimit(), quint16(500));
-    QCOMPARE(comm.XoffLimit(), quint16(500));
-    QCOMPARE(comm.ByteSize(), TByteSize::_8);
-    QCOMPARE(comm.Parity(), TParity::None);
-    QCOMPARE(comm.StopBits(), TStopBits::_1);
-    QCOMPARE(comm.XonChar(), quint8(0x11));
-    QCOMPARE(comm.XoffChar(), quint8(0x13));
-    QCOMPARE(comm.ReadIntervalTimeout(), 100u);
-    QVERIFY(comm.TxQueueEmpty());
+    QCOMPARE(comm.portName(), QStringLiteral("COM2"));
+    const SerialLineSettings line = comm.lineSettings();
+    QCOMPARE(line.baudRate, 9600);
+    QVERIFY(line.txContinueOnXoff);
+    QVERIFY(line.xonXoffOutput);
+    QVERIFY(line.xonXoffInput);
+    QCOMPARE(line.dtrControl, DtrControl::Enable);
+    QCOMPARE(line.rtsControl, RtsControl::Enable);
+    QCOMPARE(line.xonLimit, quint16(500));
+    QCOMPARE(line.xoffLimit, quint16(500));
+    QCOMPARE(line.dataBits, DataBits::Eight);
+    QCOMPARE(line.parity, Parity::None);
+    QCOMPARE(line.stopBits, StopBits::One);
+    QCOMPARE(line.xonChar, quint8(0x11));
+    QCOMPARE(line.xoffChar, quint8(0x13));
+    QCOMPARE(comm.timeouts().readInterval, 100u);
+    QVERIFY(comm.isTransmitQueueEmpty());
     QVERIFY(!comm.isOpen());
 
-    comm.applyComm1Values();
-    QCOMPARE(comm.StopBits(), TStopBits::_2);
-    QCOMPARE(comm.ReadIntervalTimeout(), 20u);
-    QVERIFY(!comm.Outx_XonXoffFlow());
-    QVERIFY(!comm.Inx_XonXoffFlow());
-    QVERIFY(comm.TxContinueOnXoff());
+    comm.configureForClone();
+    QCOMPARE(comm.lineSettings().stopBits, StopBits::Two);
+    QCOMPARE(comm.timeouts().readInterval, 20u);
+    QVERIFY(!comm.lineSettings().xonXoffOutput);
+    QVERIFY(!comm.lineSettings().xonXoffInput);
+    QVERIFY(comm.lineSettings().txContinueOnXoff);
 }
 
 void TestSerialPort::devicePath_data()
 {
+    QTest::addColumn<int>("platform");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("path");
-    QTest::newRow("COM1") << "COM1"
-                          << "/dev/ttyS0";
-    QTest::newRow("COM12") << "COM12"
-                           << "/dev/ttyS11";
-    QTest::newRow("lower-case com") << "com3"
-                                    << "/dev/ttyS2";
-    QTest::newRow("plain name") << "ttyUSB0"
-                                << "/dev/ttyUSB0";
-    QTest::newRow("path") << "/dev/pts/4"
-                          << "/dev/pts/4";
-    QTest::newRow("COM without number") << "COMX"
-                                        << "/dev/COMX";
+    constexpr int unix = int(PortPlatform::Unix);
+    constexpr int windows = int(PortPlatform::Windows);
+    // clang-format off
+    QTest::newRow("COM1")               << unix    << "COM1"       << "/dev/ttyS0";
+    QTest::newRow("COM12")              << unix    << "COM12"      << "/dev/ttyS11";
+    QTest::newRow("lower-case com")     << unix    << "com3"       << "/dev/ttyS2";
+    QTest::newRow("plain name")         << unix    << "ttyUSB0"    << "/dev/ttyUSB0";
+    QTest::newRow("path")               << unix    << "/dev/pts/4" << "/dev/pts/4";
+    QTest::newRow("COM without number") << unix    << "COMX"       << "/dev/COMX";
+    QTest::newRow("COM0 is no COMn")    << unix    << "COM0"       << "/dev/COM0";
+    QTest::newRow("Windows COM1")       << windows << "COM1"       << "COM1";
+    QTest::newRow("Windows COM12")      << windows << "COM12"      << "COM12";
+    QTest::newRow("Windows other name") << windows << "ttyUSB0"    << "ttyUSB0";
+    // clang-format on
 }
 
 void TestSerialPort::devicePath()
 {
+    QFETCH(int, platform);
     QFETCH(QString, name);
     QFETCH(QString, path);
-    QCOMPARE(SerialPort::devicePath(name), path);
+    QCOMPARE(systemPortName(name, PortPlatform(platform)), path);
 }
 
 void TestSerialPort::lineSettingsReachTheDevice()
 {
     PtyPair pty;
     SerialPort comm;
-    comm.applyComm1Values();
+    comm.configureForClone();
     openOrFail(comm, pty.slavePath);
     termios t = pty.settings();
     QCOMPARE(cfgetospeed(&t), speed_t(B9600));
@@ -218,53 +223,68 @@ void TestSerialPort::lineSettingsReachTheDevice()
     QVERIFY(!(t.c_lflag & (ICANON | ECHO)));
 
     // A changed line property goes to the open port at once.
-    comm.setStopBits(TStopBits::_1);
-    comm.setBaudRate(19200);
+    SerialLineSettings line = comm.lineSettings();
+    line.stopBits = StopBits::One;
+    line.baudRate = 19200;
+    comm.setLineSettings(line);
     t = pty.settings();
     QVERIFY(!(t.c_cflag & CSTOPB));
     QCOMPARE(cfgetospeed(&t), speed_t(B19200));
-    comm.CloseComm();
+    comm.close();
 }
 
-void TestSerialPort::termiosMapping_data()
+void TestSerialPort::qtMapping_data()
 {
     // Pseudo-terminals force 8 bits without parity, so these are checked on the mapping itself.
     QTest::addColumn<int>("parity");
-    QTest::addColumn<int>("byteSize");
-    QTest::addColumn<uint>("set");
-    QTest::addColumn<uint>("clear");
-    QTest::newRow("none, 8") << int(TParity::None) << int(TByteSize::_8) << uint(CS8)
-                             << uint(PARENB | CMSPAR);
-    QTest::newRow("odd, 7") << int(TParity::Odd) << int(TByteSize::_7) << uint(CS7 | PARENB | PARODD)
-                            << uint(CMSPAR);
-    QTest::newRow("even, 6") << int(TParity::Even) << int(TByteSize::_6) << uint(CS6 | PARENB)
-                             << uint(PARODD | CMSPAR);
-    QTest::newRow("mark, 5") << int(TParity::Mark) << int(TByteSize::_5)
-                             << uint(CS5 | PARENB | PARODD | CMSPAR) << uint(0);
-    QTest::newRow("space, 8") << int(TParity::Space) << int(TByteSize::_8) << uint(CS8 | PARENB | CMSPAR)
-                              << uint(PARODD);
+    QTest::addColumn<int>("dataBits");
+    QTest::addColumn<int>("stopBits");
+    QTest::addColumn<bool>("cts");
+    QTest::addColumn<bool>("xonXoff");
+    QTest::addColumn<int>("dtr");
+    QTest::addColumn<int>("rts");
+    QTest::addColumn<int>("qtParity");
+    QTest::addColumn<int>("qtStopBits");
+    QTest::addColumn<int>("qtFlow");
+    QTest::addColumn<bool>("qtDtr");
+    QTest::addColumn<bool>("qtRts");
+    using Q = QSerialPort;
+    // clang-format off
+    QTest::newRow("clone link")   << int(Parity::None)  << 8 << int(StopBits::Two)        << false << false << int(DtrControl::Enable)    << int(RtsControl::Enable)       << int(Q::NoParity)    << int(Q::TwoStop)        << int(Q::NoFlowControl)   << true  << true;
+    QTest::newRow("odd, 7")       << int(Parity::Odd)   << 7 << int(StopBits::One)        << false << true  << int(DtrControl::Disable)   << int(RtsControl::Disable)      << int(Q::OddParity)   << int(Q::OneStop)        << int(Q::SoftwareControl) << false << false;
+    QTest::newRow("even, 6")      << int(Parity::Even)  << 6 << int(StopBits::OneAndHalf) << true  << true  << int(DtrControl::Handshake) << int(RtsControl::Enable)       << int(Q::EvenParity)  << int(Q::OneAndHalfStop) << int(Q::HardwareControl) << true  << true;
+    QTest::newRow("mark, 5")      << int(Parity::Mark)  << 5 << int(StopBits::Two)        << false << false << int(DtrControl::Enable)    << int(RtsControl::Handshake)    << int(Q::MarkParity)  << int(Q::TwoStop)        << int(Q::HardwareControl) << true  << true;
+    QTest::newRow("space, 8")     << int(Parity::Space) << 8 << int(StopBits::One)        << false << false << int(DtrControl::Enable)    << int(RtsControl::WhileSending) << int(Q::SpaceParity) << int(Q::OneStop)        << int(Q::NoFlowControl)   << true  << false;
+    // clang-format on
 }
 
-void TestSerialPort::termiosMapping()
+void TestSerialPort::qtMapping()
 {
     QFETCH(int, parity);
-    QFETCH(int, byteSize);
-    QFETCH(uint, set);
-    QFETCH(uint, clear);
-    CommLineSettings s;
-    s.Parity = TParity(parity);
-    s.ByteSize = TByteSize(byteSize);
-    termios t{};
-    t.c_cflag = CS8 | PARENB | PARODD | CMSPAR; // whatever the device had before
-    t.c_cflag &= ~tcflag_t(set & ~CSIZE);
-    applyToTermios(s, t);
-    QCOMPARE(uint(t.c_cflag & CSIZE), set & CSIZE);
-    QCOMPARE(uint(t.c_cflag & (set & ~CSIZE)), set & ~CSIZE);
-    QCOMPARE(uint(t.c_cflag & clear), 0u);
-    QVERIFY(t.c_cflag & (CREAD | CLOCAL));
-    QVERIFY(t.c_iflag & (IXON)); // the component's default obeys XON/XOFF
-    QCOMPARE(t.c_cc[VMIN], cc_t(0));
-    QCOMPARE(t.c_cc[VTIME], cc_t(0));
+    QFETCH(int, dataBits);
+    QFETCH(int, stopBits);
+    QFETCH(bool, cts);
+    QFETCH(bool, xonXoff);
+    QFETCH(int, dtr);
+    QFETCH(int, rts);
+    SerialLineSettings s;
+    s.baudRate = 4800;
+    s.parity = Parity(parity);
+    s.dataBits = DataBits(dataBits);
+    s.stopBits = StopBits(stopBits);
+    s.ctsOutputFlow = cts;
+    s.xonXoffOutput = xonXoff;
+    s.xonXoffInput = false;
+    s.dtrControl = DtrControl(dtr);
+    s.rtsControl = RtsControl(rts);
+    const QtLineSettings q = toQt(s);
+    QCOMPARE(q.baudRate, 4800);
+    QCOMPARE(int(q.dataBits), dataBits);
+    QTEST(int(q.parity), "qtParity");
+    QTEST(int(q.stopBits), "qtStopBits");
+    QTEST(int(q.flowControl), "qtFlow");
+    QTEST(q.dtr, "qtDtr");
+    QTEST(q.rts, "qtRts");
 }
 
 void TestSerialPort::chunking_data()
@@ -286,7 +306,7 @@ void TestSerialPort::chunking()
     QFETCH(QList<int>, chunks);
     PtyPair pty;
     SerialPort comm;
-    comm.applyComm1Values();
+    comm.configureForClone();
     ChunkLog log;
     log.attach(comm);
     openOrFail(comm, pty.slavePath);
@@ -307,87 +327,89 @@ void TestSerialPort::chunking()
     QCOMPARE(log.sizes(), chunks);
     QCOMPARE(log.joined(), sent);
     QVERIFY(log.allOnMainThread);
-    comm.CloseComm();
+    comm.close();
 }
 
 void TestSerialPort::changedTimeoutAppliesWhileOpen()
 {
     PtyPair pty;
     SerialPort comm;
-    comm.applyComm1Values();
+    comm.configureForClone();
     ChunkLog log;
     log.attach(comm);
     openOrFail(comm, pty.slavePath);
-    comm.setReadIntervalTimeout(400);
+    SerialTimeouts timeouts = comm.timeouts();
+    timeouts.readInterval = 400;
+    comm.setTimeouts(timeouts);
     pty.write(pattern(40));
     QThread::msleep(40);
     pty.write(pattern(28));
     log.waitFor(68);
     QTRY_COMPARE(log.sizes(), QList<int>{68});
-    comm.CloseComm();
+    comm.close();
 }
 
 void TestSerialPort::ignoreNullChar()
 {
     PtyPair pty;
     SerialPort comm;
-    comm.applyComm1Values();
-    comm.setIgnoreNullChar(true);
+    comm.configureForClone();
+    SerialLineSettings line = comm.lineSettings();
+    line.ignoreNullChar = true;
+    comm.setLineSettings(line);
     ChunkLog log;
     log.attach(comm);
     openOrFail(comm, pty.slavePath);
     pty.write(QByteArray("a\0b\0\0c", 6));
     log.waitFor(3);
     QCOMPARE(log.joined(), QByteArray("abc"));
-    comm.CloseComm();
+    comm.close();
 }
 
 void TestSerialPort::sendKeepsBlocksWholeAndInOrder()
 {
     PtyPair pty;
     SerialPort comm;
-    comm.applyComm1Values();
+    comm.configureForClone();
     int emptyNotices = 0;
-    comm.OnSendDataEmpty = [&](SerialPort *) { ++emptyNotices; };
+    QObject::connect(&comm, &SerialPort::transmitQueueEmpty, [&] { ++emptyNotices; });
     openOrFail(comm, pty.slavePath);
 
     QByteArray expected;
     for (int size : {7, 64, 3000, 1, 777}) {
         const QByteArray block = pattern(size, size);
-        QVERIFY(comm.SendData(block.constData(), quint16(block.size())));
+        QVERIFY(comm.send(block));
         expected += block;
     }
     QCOMPARE(pty.read(expected.size()), expected);
-    QTRY_VERIFY(comm.TxQueueEmpty());
+    QTRY_VERIFY(comm.isTransmitQueueEmpty());
     QTRY_VERIFY(emptyNotices >= 1);
-    comm.CloseComm();
+    comm.close();
 }
 
 void TestSerialPort::sendRefused()
 {
     PtyPair pty;
     SerialPort comm;
-    QVERIFY(!comm.SendData("abc", 3)); // closed
+    QVERIFY(!comm.send("abc")); // closed
     openOrFail(comm, pty.slavePath);
-    QVERIFY(!comm.SendData("abc", 0));
-    QVERIFY(!comm.SendData(QByteArray()));
-    comm.CloseComm();
-    QVERIFY(!comm.SendData("abc", 3));
+    QVERIFY(!comm.send(QByteArray()));
+    QVERIFY(!comm.send(QByteArray(0x10000, 'x'))); // longer than a block may be
+    QVERIFY(comm.send(QByteArray(0xFFFF, 'x')));
+    comm.close();
+    QVERIFY(!comm.send("abc"));
 }
 
-void TestSerialPort::openTwiceRaises()
+void TestSerialPort::openTwiceFails()
 {
     PtyPair pty;
     SerialPort comm;
     openOrFail(comm, pty.slavePath);
-    try {
-        comm.OpenComm();
-        QFAIL("second open did not raise");
-    } catch (const SerialPortError &e) {
-        QCOMPARE(e.message(), QStringLiteral("This serial port already opened"));
-    }
+    const SerialResult again = comm.open();
+    QVERIFY(!again.ok);
+    QCOMPARE(again.error, QStringLiteral("This serial port already opened"));
     QVERIFY(comm.isOpen()); // the first open is untouched
-    comm.CloseComm();
+    comm.close();
 }
 
 void TestSerialPort::openFailures_data()
@@ -407,10 +429,11 @@ void TestSerialPort::openFailures()
     QFETCH(QString, name);
     QFETCH(QString, error);
     SerialPort comm;
-    comm.setCommName(name);
-    QCOMPARE(comm.TryOpenComm().error, error);
+    comm.setPortName(name);
+    const SerialResult result = comm.open();
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, error);
     QVERIFY(!comm.isOpen());
-    QVERIFY_THROWS_EXCEPTION(SerialPortError, comm.OpenComm());
 }
 
 void TestSerialPort::secondOpenOfSameDeviceRefused()
@@ -419,54 +442,51 @@ void TestSerialPort::secondOpenOfSameDeviceRefused()
     SerialPort first;
     SerialPort second;
     openOrFail(first, pty.slavePath);
-    second.setCommName(pty.slavePath);
-    QCOMPARE(second.TryOpenComm().error, QStringLiteral("Error opening serial port"));
-    first.CloseComm();
+    second.setPortName(pty.slavePath);
+    QCOMPARE(second.open().error, QStringLiteral("Error opening serial port"));
+    first.close();
     // Released on close: the port can be opened again, by either component.
     openOrFail(second, pty.slavePath);
-    second.CloseComm();
+    second.close();
     openOrFail(first, pty.slavePath);
-    first.CloseComm();
+    first.close();
 }
 
 void TestSerialPort::farEndClosePostsHangup()
 {
     PtyPair pty;
     SerialPort comm;
-    comm.applyComm1Values();
+    comm.configureForClone();
     int hangups = 0;
-    comm.OnRequestHangup = [&](SerialPort *sender) {
-        QCOMPARE(sender, &comm);
-        ++hangups;
-    };
+    QObject::connect(&comm, &SerialPort::lineLost, [&] { ++hangups; });
     openOrFail(comm, pty.slavePath);
     pty.closeMaster();
     QTRY_COMPARE(hangups, 1);
     QTest::qWait(100);
     QCOMPARE(hangups, 1); // the thread ended instead of spinning on the dead device
     QVERIFY(comm.isOpen());
-    comm.CloseComm();
+    comm.close();
     QVERIFY(!comm.isOpen());
 }
 
 void TestSerialPort::closeWhenClosedDoesNothing()
 {
     SerialPort comm;
-    comm.CloseComm();
+    comm.close();
     QVERIFY(!comm.isOpen());
     PtyPair pty;
     openOrFail(comm, pty.slavePath);
-    comm.CloseComm();
-    comm.CloseComm();
+    comm.close();
+    comm.close();
     QVERIFY(!comm.isOpen());
-    QVERIFY(comm.TxQueueEmpty());
+    QVERIFY(comm.isTransmitQueueEmpty());
 }
 
 void TestSerialPort::equalValueDoesNotTouchPort()
 {
     PtyPair pty;
     SerialPort comm;
-    comm.applyComm1Values();
+    comm.configureForClone();
     openOrFail(comm, pty.slavePath);
     // Change the device behind the component's back, then store equal values:
     // the device must keep what it was given.
@@ -474,17 +494,18 @@ void TestSerialPort::equalValueDoesNotTouchPort()
     cfsetspeed(&t, B19200);
     t.c_cflag &= ~CSTOPB;
     QCOMPARE(::tcsetattr(pty.master, TCSANOW, &t), 0);
-    comm.setBaudRate(9600);
-    comm.setStopBits(TStopBits::_2);
-    comm.setReadIntervalTimeout(20);
+    comm.setLineSettings(cloneLineSettings());
+    comm.setTimeouts(cloneTimeouts());
     QCOMPARE(cfgetospeed(&(t = pty.settings())), speed_t(B19200));
     QVERIFY(!(t.c_cflag & CSTOPB));
     // A different value rewrites the whole line setting.
-    comm.setBaudRate(4800);
+    SerialLineSettings slower = cloneLineSettings();
+    slower.baudRate = 4800;
+    comm.setLineSettings(slower);
     t = pty.settings();
     QCOMPARE(cfgetospeed(&t), speed_t(B4800));
     QVERIFY(t.c_cflag & CSTOPB);
-    comm.CloseComm();
+    comm.close();
 }
 
 void TestSerialPort::destroyWhileOpen()
@@ -493,11 +514,11 @@ void TestSerialPort::destroyWhileOpen()
     {
         SerialPort comm;
         openOrFail(comm, pty.slavePath);
-        QVERIFY(comm.SendData("xyz", 3));
+        QVERIFY(comm.send("xyz"));
     }
     SerialPort again;
     openOrFail(again, pty.slavePath);
-    again.CloseComm();
+    again.close();
 }
 
 KORVEL_TEST_MAIN(TestSerialPort)

@@ -23,41 +23,47 @@ namespace {
 QString *featureText(OptionalFeatures &f, const QString &name)
 {
     const QHash<QString, QString OptionalFeatures::*> members = {
-        {"c1", &OptionalFeatures::c1},       {"c2", &OptionalFeatures::c2},
-        {"c3", &OptionalFeatures::c3},       {"c4", &OptionalFeatures::c4},
-        {"c5", &OptionalFeatures::c5},       {"c6", &OptionalFeatures::c6},
-        {"c7", &OptionalFeatures::c7},       {"c9", &OptionalFeatures::c9},
-        {"C10", &OptionalFeatures::C10},     {"C11", &OptionalFeatures::C11},
-        {"Edit1", &OptionalFeatures::Edit1}, {"Edit2", &OptionalFeatures::Edit2},
-        {"Edit3", &OptionalFeatures::Edit3}, {"Edit4", &OptionalFeatures::Edit4}};
+        {"c1", &OptionalFeatures::timeOutTimer},      {"c2", &OptionalFeatures::totPreAlert},
+        {"c3", &OptionalFeatures::squelchLevel},      {"c4", &OptionalFeatures::micSensitivity},
+        {"c5", &OptionalFeatures::voiceAnnunciation}, {"c6", &OptionalFeatures::voxGainLevel},
+        {"c7", &OptionalFeatures::voxDelayTime},      {"c9", &OptionalFeatures::pttIdTiming},
+        {"C10", &OptionalFeatures::pf1Key},           {"C11", &OptionalFeatures::pf2Key},
+        {"Edit1", &OptionalFeatures::pttIdBegin},     {"Edit2", &OptionalFeatures::pttIdEnd},
+        {"Edit3", &OptionalFeatures::messageLine1},   {"Edit4", &OptionalFeatures::messageLine2}};
     return members.contains(name) ? &(f.*members.value(name)) : nullptr;
 }
 
 bool *featureCheck(OptionalFeatures &f, const QString &name)
 {
     const QHash<QString, bool OptionalFeatures::*> members = {
-        {"CheckBox1", &OptionalFeatures::CheckBox1}, {"CheckBox2", &OptionalFeatures::CheckBox2},
-        {"CheckBox3", &OptionalFeatures::CheckBox3}, {"CheckBox4", &OptionalFeatures::CheckBox4},
-        {"CheckBox5", &OptionalFeatures::CheckBox5}, {"CheckBox6", &OptionalFeatures::CheckBox6},
-        {"CheckBox7", &OptionalFeatures::CheckBox7}, {"CheckBox8", &OptionalFeatures::CheckBox8}};
+        {"CheckBox1", &OptionalFeatures::scramblerActivation},
+        {"CheckBox2", &OptionalFeatures::scramblerBackup},
+        {"CheckBox3", &OptionalFeatures::voxFunction},
+        {"CheckBox4", &OptionalFeatures::cancelOperation},
+        {"CheckBox5", &OptionalFeatures::voxProceedTone},
+        {"CheckBox6", &OptionalFeatures::voxInhibitOnReceive},
+        {"CheckBox7", &OptionalFeatures::beep},
+        {"CheckBox8", &OptionalFeatures::batterySave}};
     return members.contains(name) ? &(f.*members.value(name)) : nullptr;
 }
 
 QString *dtmfText(DtmfSettings &d, const QString &name)
 {
     const QHash<QString, QString DtmfSettings::*> members = {
-        {"cb1", &DtmfSettings::cb1},   {"cb2", &DtmfSettings::cb2},     {"cb3", &DtmfSettings::cb3},
-        {"cb4", &DtmfSettings::cb4},   {"cb5", &DtmfSettings::cb5},     {"cb6", &DtmfSettings::cb6},
-        {"cb7", &DtmfSettings::cb7},   {"cb8", &DtmfSettings::cb8},     {"cb9", &DtmfSettings::cb9},
-        {"Cb10", &DtmfSettings::Cb10}, {"Edit1", &DtmfSettings::Edit1}, {"Edit2", &DtmfSettings::Edit2}};
+        {"cb1", &DtmfSettings::dtmfSpeed},       {"cb2", &DtmfSettings::firstDigitTime},
+        {"cb3", &DtmfSettings::firstDigitDelay}, {"cb4", &DtmfSettings::starHashTime},
+        {"cb5", &DtmfSettings::dKeyAssignment},  {"cb6", &DtmfSettings::groupCode},
+        {"cb7", &DtmfSettings::autoResetTimer},  {"cb8", &DtmfSettings::callAlert},
+        {"cb9", &DtmfSettings::transpond},       {"Cb10", &DtmfSettings::stunType},
+        {"Edit1", &DtmfSettings::idCode},        {"Edit2", &DtmfSettings::stunCode}};
     return members.contains(name) ? &(d.*members.value(name)) : nullptr;
 }
 
 bool *dtmfCheck(DtmfSettings &d, const QString &name)
 {
-    const QHash<QString, bool DtmfSettings::*> members = {{"CheckB1", &DtmfSettings::CheckB1},
-                                                          {"CheckB2", &DtmfSettings::CheckB2},
-                                                          {"Cb10Enabled", &DtmfSettings::Cb10Enabled}};
+    const QHash<QString, bool DtmfSettings::*> members = {{"CheckB1", &DtmfSettings::sideTone},
+                                                          {"CheckB2", &DtmfSettings::clearToTranspond},
+                                                          {"Cb10Enabled", &DtmfSettings::stunTypeEnabled}};
     return members.contains(name) ? &(d.*members.value(name)) : nullptr;
 }
 
@@ -76,7 +82,7 @@ Place placeOf(EditorState &s, const QString &place, Language language)
         p.row = parts.at(1).toInt();
         p.col = parts.at(2).toInt();
     } else if (parts.at(0) == "sg2") {
-        p.text = &s.dtmf.sg2[1][parts.at(1).toInt()];
+        p.text = &s.dtmf.autodialGrid[1][parts.at(1).toInt()];
     } else if (parts.at(0) == "f") {
         p.text = featureText(s.features(language), parts.at(1));
         p.check = featureCheck(s.features(language), parts.at(1));

@@ -1,6 +1,7 @@
 #pragma once
-// The open and save dialogs of the data file commands. Tests answer them
-// through a handler instead of a user, as with the message boxes.
+// The open and save dialogs of the data file commands and of the channel list
+// export and import. Tests answer them through a handler instead of a user,
+// as with the message boxes.
 
 #include <QString>
 #include <QWidget>
@@ -13,13 +14,18 @@ namespace korvel::ui {
 /** What the File menu asks for. */
 struct FileDialogRequest
 {
-    enum class Kind { Open, Save };
+    /** Open and Save take data files (*.rk); ExportChannels and ImportChannels take channel lists (*.csv). */
+    enum class Kind { Open, Save, ExportChannels, ImportChannels };
     Kind kind = Kind::Open;
     /** The name the dialog starts with: the last one chosen, or one blank after New. */
     QString initialName;
+    /** The folder the dialog starts in when it has no name to start with: the folder last used. */
+    QString folder;
 };
 
-/** Runs the open or save dialog (filter "*.rk"); the chosen name with ".rk" added when it has no extension.
+/**
+ * Runs the dialog of the request's kind (filter "*.rk" or "*.csv"); the chosen
+ * name with the kind's extension added when it has none.
  */
 std::optional<QString> runFileDialog(QWidget *parent, const FileDialogRequest &request);
 

@@ -1,7 +1,6 @@
 #include "app/ui/startup.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 
 #include <cstdio>
 #include <cstring>
@@ -37,18 +36,18 @@ protected:
 
 // The command line. --help and --version are answered before QApplication
 // exists, so they work without a display and never reach the password prompt.
-// --lang and FILE are accepted for the desktop entry's Exec lines; the
-// program does not act on them yet.
 constexpr char HelpText[] = "Usage: korvel-cps [options] [FILE.rk]\n"
                             "Programming software for a 16-channel hand-held radio.\n"
+                            "The access password is asked for first; then the main window opens\n"
+                            "in the chosen language, with FILE.rk loaded when one is named.\n"
                             "\n"
                             "Options:\n"
                             "  -h, --help      Displays help on commandline options.\n"
                             "  -v, --version   Displays version information.\n"
-                            "  --lang <zh|en>  Interface language to start in.\n"
+                            "  --lang <zh|en>  Interface language to start in (default: zh, Chinese).\n"
                             "\n"
                             "Arguments:\n"
-                            "  FILE.rk         A data file to open.\n";
+                            "  FILE.rk         A data file to open, as File > Open would.\n";
 
 /** The exit code when the command line asks for help or the version, else nothing. */
 std::optional<int> answerInfoOption(int argc, char *argv[])
@@ -68,26 +67,6 @@ std::optional<int> answerInfoOption(int argc, char *argv[])
     return std::nullopt;
 }
 
-/** Checks the arguments left after Qt took its own options; false after reporting a mistake. */
-bool acceptCommandLine(const QStringList &arguments)
-{
-    QCommandLineParser parser;
-    const QCommandLineOption lang(QStringLiteral("lang"), QString(), QStringLiteral("zh|en"));
-    parser.addOption(lang);
-    QString error;
-    if (!parser.parse(arguments))
-        error = parser.errorText();
-    else if (parser.isSet(lang) && parser.value(lang) != QLatin1String("zh") &&
-             parser.value(lang) != QLatin1String("en"))
-        error = QStringLiteral("--lang takes zh or en, not %1").arg(parser.value(lang));
-    else if (parser.positionalArguments().size() > 1)
-        error = QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().at(1));
-    if (error.isEmpty())
-        return true;
-    std::fprintf(stderr, "korvel-cps: %s\nTry 'korvel-cps --help'.\n", qPrintable(error));
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -95,9 +74,12 @@ int main(int argc, char *argv[])
     if (const std::optional<int> exitCode = answerInfoOption(argc, argv))
         return *exitCode;
     QApplication app(argc, argv);
-    if (!acceptCommandLine(app.arguments()))
+    const korvel::ui::CommandLine commandLine = korvel::ui::parseCommandLine(app.arguments());
+    if (!commandLine.options) {
+        std::fprintf(stderr, "korvel-cps: %s\nTry 'korvel-cps --help'.\n", qPrintable(commandLine.error));
         return 2;
+    }
     if (qEnvironmentVariableIsSet("KORVEL_BENCH_FIRST_PAINT"))
         app.installEventFilter(new FirstPaintProbe(&app));
-    return korvel::ui::runProgram(app);
+    return korvel::ui::runProgram(app, *commandLine.options);
 }

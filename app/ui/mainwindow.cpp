@@ -81,8 +81,10 @@ MainWindow::MainWindow(QWidget *parent, const QString &settingsLocation)
                               Qt::WindowCloseButtonHint),
       m_settings(settingsLocation)
 {
-    setWindowTitle(QStringLiteral("Korvel写频软件 V1.0"));
+    m_windowCaption = QStringLiteral("Korvel写频软件 V1.0");
+    updateWindowTitle();
     createMenus();
+    createFileCommands();
     createToolBar();
 
     m_grid = new ChannelGrid(m_state.editors.channels, this);
@@ -103,13 +105,16 @@ MainWindow::MainWindow(QWidget *parent, const QString &settingsLocation)
         move(area.topLeft());
     }
 
+    // A data file dropped on the window is opened.
+    setAcceptDrops(true);
+
     // Key preview: the window sees every key before the focused control does.
     qApp->installEventFilter(this);
 
     setUpWindow();
 
     serialPort = new SerialPort(this);
-    serialPort->applyComm1Values();
+    serialPort->configureForClone();
 
     m_statusTimer = new QTimer(this);
     m_statusTimer->setInterval(100);
@@ -126,6 +131,9 @@ MainWindow::~MainWindow()
 void MainWindow::setUpWindow()
 {
     reportSettingsResult(m_settings.load(m_state));
+    m_recentFiles = RecentFiles(m_settings.read(SettingsStore::RecentFilesValue).toStringList());
+    m_lastFolder = m_settings.read(SettingsStore::LastFolderValue).toString();
+    rebuildRecentFilesMenu();
     // Qt paints every widget double-buffered; the grid needs nothing more.
 }
 
@@ -457,6 +465,7 @@ void MainWindow::newData()
     if (!confirmed)
         return;
     applyNewCommand(m_state.editors, language);
+    setDocument(QString());
     notifyEditorsChanged();
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/appstate.h"
 #include "app/languageswitch.h"
+#include "app/recentfiles.h"
 #include "app/settingsstore.h"
 
 #include <QMainWindow>
@@ -12,6 +13,8 @@
 #include <memory>
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class QShortcut;
@@ -70,6 +73,19 @@ public:
     /** The file names the open and save dialogs start with. */
     QString openFileName() const { return m_openFileName; }
     QString saveFileName() const { return m_saveFileName; }
+    /** The folder the file dialogs start in when they have no name to start with (kept across runs). */
+    QString lastFolder() const { return m_lastFolder; }
+
+    /** Opens a data file as File > Open does once a name was chosen: same checks, messages and refresh. */
+    void openNamedFile(const QString &fileName);
+    /** The data file being edited (last opened or saved); empty while untitled. */
+    QString documentFileName() const { return m_documentFileName; }
+    /** The window caption without the file name (what the language switch or a load wrote). */
+    QString windowCaption() const { return m_windowCaption; }
+    /** The recent data files of the File menu, newest first. */
+    QStringList recentFiles() const { return m_recentFiles.entries(); }
+    /** Switches the interface language the way the language dialog's OK does. */
+    void chooseLanguage(Language language);
     /** The language dialog (created with the other dialogs, or on first use). */
     LanguageDialog *languageDialog();
 
@@ -113,6 +129,10 @@ public:
     QAction *dtmfAction = nullptr, *readAction = nullptr, *writeAction = nullptr, *portAction = nullptr,
             *languageAction = nullptr, *helpTopicsAction = nullptr;
     QAction *aboutAction = nullptr;
+    // Added File menu entries: channel list export and import after Save, and
+    // the recent files submenu (one action per file) before Exit.
+    QAction *exportChannelsAction = nullptr, *importChannelsAction = nullptr;
+    QMenu *recentFilesMenu = nullptr;
 
     // Toolbar; fileDivider, 8 and 10 are dividers. writeButton and readButton
     // are checkable: a session holds its button down (checked) while it runs.
@@ -150,6 +170,8 @@ public slots:
     void showAboutBox();
     void showOptionalFeatures();
     void showDtmfSettings();
+    void exportChannels();
+    void importChannels();
 
     /** Writes the channel numbers "1".."16" into column 0 (on every activation). */
     void writeChannelNumbers();
@@ -160,6 +182,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void setUpWindow();
@@ -172,6 +196,15 @@ private:
     void commitFileCommandEdits();
     void showFileError(const QString &message);
     void languageChanged(const LanguageChoice &choice);
+    void createFileCommands();
+    bool loadFile(const QString &fileName);
+    void setDocument(const QString &fileName);
+    void updateWindowTitle();
+    void rememberRecentFile(const QString &fileName);
+    void openRecentFile(const QString &fileName);
+    void rebuildRecentFilesMenu();
+    void rememberFolder(const QString &chosenFile);
+    void reportPreferenceResult(const SettingsResult &result);
 
     AppState m_state;
     SettingsStore m_settings;
@@ -189,8 +222,14 @@ private:
     std::unique_ptr<ProgressWindow> m_progressWindow;
     bool m_replayingKey = false;
     LanguageDialog *m_languageDialog = nullptr;
-    QString m_openFileName; // OpenDialog1's remembered name
-    QString m_saveFileName; // SaveDialog1's remembered name
+    QString m_openFileName;     // OpenDialog1's remembered name
+    QString m_saveFileName;     // SaveDialog1's remembered name
+    QString m_channelsFileName; // the export and import dialogs' remembered name
+    QString m_lastFolder;
+    QString m_windowCaption;
+    QString m_documentFileName;
+    RecentFiles m_recentFiles;
+    bool m_preferenceProblemShown = false;
 };
 
 } // namespace korvel::ui

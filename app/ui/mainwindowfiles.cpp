@@ -1,18 +1,29 @@
-// The main window's File > Open and File > Save commands, the language
-// dialog and the captions the language conversions write.
+// The main window's File commands (Open, Save, channel list export and
+// import, recent files, dropped files), its title, the language dialog and
+// the captions the language conversions write.
 
+#include "app/filecommandcaptions.h"
 #include "app/ui/filedialogs.h"
 #include "app/ui/languagedialog.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/messagebox.h"
+#include "app/ui/qttranslation.h"
+#include "app/windowtitle.h"
 #include "editors/ui/channelgrid.h"
 #include "editors/ui/keypreview.h"
 #include "editors/ui/settingsdialog.h"
+#include "files/channelcsv.h"
 #include "files/datafile.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 
 namespace korvel::ui {
 
@@ -23,6 +34,48 @@ QList<SettingsDialog *> settingsDialogs()
         if (auto *dialog = qobject_cast<SettingsDialog *>(window))
             dialogs << dialog;
     return dialogs;
+}
+
+namespace {
+
+/** The data file a drag carries: exactly one local file named *.rk; empty otherwise. */
+QString draggedDataFile(const QMimeData *mime)
+{
+    if (mime == nullptr || !mime->hasUrls() || mime->urls().size() != 1)
+        return {};
+    const QUrl url = mime->urls().constFirst();
+    if (!url.isLocalFile())
+        return {};
+    const QString path = url.toLocalFile();
+    return QFileInfo(path).suffix().compare(QLatin1String("rk"), Qt::CaseInsensitive) == 0 ? path : QString();
+}
+
+/** A menu entry's text for a path: "&1 /folder/name.rk", ampersands in the path kept as text. */
+QString recentEntryText(int index, const QString &path)
+{
+    QString shown = QDir::toNativeSeparators(path);
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return QStringLiteral("&%1 %2").arg(index + 1).arg(shown);
+}
+
+QString fileCommandStartCaption(const char *control)
+{
+    const captions::ControlCaption *caption = captions::findFileCommandCaption(QLatin1String(control));
+    return caption != nullptr ? caption->atStart : QString();
+}
+
+} // namespace
+
+void MainWindow::createFileCommands()
+{
+    exportChannelsAction = new QAction(fileCommandStartCaption("ExportChannels"), fileMenu);
+    importChannelsAction = new QAction(fileCommandStartCaption("ImportChannels"), fileMenu);
+    fileMenu->insertAction(fileSeparator, exportChannelsAction);
+    fileMenu->insertAction(fileSeparator, importChannelsAction);
+    recentFilesMenu = new QMenu(fileCommandStartCaption("RecentFiles"), fileMenu);
+    fileMenu->insertMenu(exitSeparator, recentFilesMenu);
+    connect(exportChannelsAction, &QAction::triggered, this, &MainWindow::exportChannels);
+    connect(importChannelsAction, &QAction::triggered, this, &MainWindow::importChannels);
 }
 
 LanguageDialog *MainWindow::languageDialog()
@@ -62,6 +115,13 @@ void MainWindow::applyCaptions(captions::CaptionSet set)
                                                {"ToolButton4", saveButton}, {"ToolButton6", writeButton},
                                                {"ToolButton7", readButton}, {"ToolButton9", previewButton},
                                                {"ToolButton11", helpButton}};
+    const QHash<QString, QAction *> fileCommands = {{"ExportChannels", exportChannelsAction},
+                                                    {"ImportChannels", importChannelsAction},
+                                                    {"RecentFiles", recentFilesMenu->menuAction()}};
+    for (const captions::ControlCaption &caption : captions::fileCommandCaptions())
+        if (QAction *item = fileCommands.value(caption.control))
+            item->setText(caption.text(set));
+
     for (const captions::ControlCaption &hint : captions::toolButtonHints()) {
         if (QAction *button = buttons.value(hint.control)) {
             button->setText(hint.text(set));
@@ -72,7 +132,8 @@ void MainWindow::applyCaptions(captions::CaptionSet set)
 
 void MainWindow::applyConversion(const ConversionResult &conversion)
 {
-    setWindowTitle(conversion.titles.windowCaption);
+    m_windowCaption = conversion.titles.windowCaption;
+    updateWindowTitle();
     setApplicationTitle(conversion.titles.applicationTitle);
     applyCaptions(captions::captionSetOf(conversion.language));
     // The grid's header row and values are data and reload with the views;
@@ -109,14 +170,10 @@ void MainWindow::openFile()
 {
     commitFileCommandEdits();
     const std::optional<QString> chosen =
-        runFileDialog(this, {FileDialogRequest::Kind::Open, m_openFileName});
+        runFileDialog(this, {FileDialogRequest::Kind::Open, m_openFileName, m_lastFolder});
     if (chosen) {
-        m_openFileName = *chosen;
-        const LoadResult result = LoadDataFile(m_state, *chosen);
-        if (!result.ok())
-            showFileError(result.message);
-        else if (result.conversion)
-            applyConversion(*result.conversion);
+        rememberFolder(*chosen);
+        loadFile(*chosen);
     }
     // In every case, also after a cancel or a rejected file, the optional
     // features dialog of the current language gets its enable states right.
@@ -124,17 +181,190 @@ void MainWindow::openFile()
     notifyEditorsChanged();
 }
 
+void MainWindow::openNamedFile(const QString &fileName)
+{
+    commitFileCommandEdits();
+    loadFile(RecentFiles::normalised(fileName));
+    refreshAfterOpen(m_state);
+    notifyEditorsChanged();
+}
+
+bool MainWindow::loadFile(const QString &fileName)
+{
+    // The open dialog starts with the name last opened, however it was opened.
+    m_openFileName = fileName;
+    const LoadResult result = LoadDataFile(m_state, fileName);
+    if (!result.ok()) {
+        showFileError(result.message);
+        return false;
+    }
+    if (result.conversion)
+        applyConversion(*result.conversion);
+    setDocument(fileName);
+    rememberRecentFile(fileName);
+    // Opened from the command line, a drop or the recent list: the dialogs start there next.
+    rememberFolder(fileName);
+    return true;
+}
+
 void MainWindow::saveFile()
 {
     commitFileCommandEdits();
     const std::optional<QString> chosen =
-        runFileDialog(this, {FileDialogRequest::Kind::Save, m_saveFileName});
+        runFileDialog(this, {FileDialogRequest::Kind::Save, m_saveFileName, m_lastFolder});
     if (!chosen)
         return;
     m_saveFileName = *chosen;
+    rememberFolder(*chosen);
     const SaveResult result = SaveDataFile(m_state, *chosen);
+    if (!result.ok) {
+        showFileError(result.message);
+        return;
+    }
+    setDocument(*chosen);
+    rememberRecentFile(*chosen);
+}
+
+void MainWindow::exportChannels()
+{
+    commitPendingEdits();
+    const std::optional<QString> chosen =
+        runFileDialog(this, {FileDialogRequest::Kind::ExportChannels, m_channelsFileName, m_lastFolder});
+    if (!chosen)
+        return;
+    m_channelsFileName = *chosen;
+    rememberFolder(*chosen);
+    const ChannelCsvExport result = saveChannelsCsv(m_state.editors.channels, *chosen, m_state.language());
     if (!result.ok)
         showFileError(result.message);
+}
+
+void MainWindow::importChannels()
+{
+    commitPendingEdits();
+    const std::optional<QString> chosen =
+        runFileDialog(this, {FileDialogRequest::Kind::ImportChannels, m_channelsFileName, m_lastFolder});
+    if (!chosen)
+        return;
+    m_channelsFileName = *chosen;
+    rememberFolder(*chosen);
+    const Language language = m_state.language();
+    const ChannelCsvImport result = loadChannelsCsv(*chosen, m_state.editors.channels, language);
+    if (!result.ok()) {
+        // Nothing was changed: the import is all or nothing.
+        showFileError(result.error);
+        return;
+    }
+    m_state.editors.channels = *result.table;
+    notifyEditorsChanged();
+    if (result.notes.isEmpty())
+        return;
+    const captions::MessageTexts texts = captions::importNotesMessage(language);
+    const QString notes = result.notes.join(QLatin1Char('\n'));
+    if (language == Language::English)
+        messageDialog(this, QMessageBox::Information, texts.text, QMessageBox::Ok, notes);
+    else
+        messageBox(this, QMessageBox::Information, texts.caption, texts.text, QMessageBox::Ok, notes);
+}
+
+void MainWindow::setDocument(const QString &fileName)
+{
+    m_documentFileName = fileName;
+    updateWindowTitle();
+}
+
+void MainWindow::updateWindowTitle()
+{
+    setWindowTitle(composeWindowTitle({m_windowCaption, m_documentFileName}));
+}
+
+void MainWindow::rememberFolder(const QString &chosenFile)
+{
+    const QString folder = QFileInfo(chosenFile).absolutePath();
+    if (folder == m_lastFolder)
+        return;
+    m_lastFolder = folder;
+    reportPreferenceResult(m_settings.writeString(SettingsStore::LastFolderValue, folder));
+}
+
+void MainWindow::rememberRecentFile(const QString &fileName)
+{
+    m_recentFiles.add(fileName);
+    rebuildRecentFilesMenu();
+    reportPreferenceResult(
+        m_settings.writeStringList(SettingsStore::RecentFilesValue, m_recentFiles.entries()));
+}
+
+void MainWindow::openRecentFile(const QString &fileName)
+{
+    if (QFileInfo(fileName).isFile()) {
+        openNamedFile(fileName);
+        return;
+    }
+    m_recentFiles.remove(fileName);
+    rebuildRecentFilesMenu();
+    reportPreferenceResult(
+        m_settings.writeStringList(SettingsStore::RecentFilesValue, m_recentFiles.entries()));
+    const Language language = m_state.language();
+    const captions::MessageTexts texts = captions::missingRecentFileMessage(language, fileName);
+    if (language == Language::English)
+        messageDialog(this, QMessageBox::Warning, texts.text);
+    else
+        messageBox(this, QMessageBox::Warning, texts.caption, texts.text);
+}
+
+void MainWindow::rebuildRecentFilesMenu()
+{
+    recentFilesMenu->clear();
+    const QStringList entries = m_recentFiles.entries();
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString path = entries.at(i);
+        QAction *entry = recentFilesMenu->addAction(recentEntryText(i, path));
+        entry->setData(path);
+        connect(entry, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+    }
+    recentFilesMenu->setEnabled(!entries.isEmpty());
+}
+
+void MainWindow::reportPreferenceResult(const SettingsResult &result)
+{
+    // The recent files and the folder are a convenience: a store that cannot
+    // be written is reported once a run, not after every file command.
+    if (!result || m_preferenceProblemShown)
+        return;
+    m_preferenceProblemShown = true;
+    reportSettingsResult(result);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    // A running session disables the window: nothing may replace the editors then.
+    if (isEnabled() && !draggedDataFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QString fileName = draggedDataFile(event->mimeData());
+    if (fileName.isEmpty() || !isEnabled())
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop is over: the drag source waits for the drop to
+    // finish, and an error box would hold it up.
+    QMetaObject::invokeMethod(
+        this,
+        [this, fileName] {
+            if (isEnabled())
+                openNamedFile(fileName);
+        },
+        Qt::QueuedConnection);
+}
+
+void MainWindow::chooseLanguage(Language language)
+{
+    const LanguageChoice choice = applyLanguageChoice(m_state, language);
+    if (choice.changed)
+        languageChanged(choice);
 }
 
 void MainWindow::showLanguageDialog()
@@ -153,6 +383,8 @@ void MainWindow::languageChanged(const LanguageChoice &choice)
             window->close();
     reportSettingsResult(m_settings.writeInteger(SettingsStore::LanguageValue, choice.temp2));
     applyConversion(choice.conversion);
+    // Qt's own dialogs and buttons follow the interface language.
+    applyQtTranslation(choice.conversion.language);
     for (SettingsDialog *dialog : settingsDialogs())
         dialog->hide();
 }

@@ -2,6 +2,7 @@
 
 #include "editors/captions.h"
 #include "editors/dtmfsettings.h"
+#include "editors/settingfields.h"
 #include "editors/ui/keypreview.h"
 #include "editors/ui/picklist.h"
 #include "editors/vocabulary.h"
@@ -23,31 +24,11 @@
 
 namespace korvel::ui {
 
-using vocab::DtmfList;
+using fields::DtmfField;
+using fields::Kind;
+using D = DtmfId;
 
 namespace {
-
-struct ListField
-{
-    PickList *DtmfDialog::*widget;
-    QString DtmfSettings::*value;
-    QStringList DtmfSettings::*items; // null: the list does not change with the language
-    DtmfList list;
-    const char *name;
-};
-
-const ListField kLists[] = {
-    {&DtmfDialog::cb1, &DtmfSettings::cb1, nullptr, DtmfList::cb1, "cb1"},
-    {&DtmfDialog::cb2, &DtmfSettings::cb2, nullptr, DtmfList::cb2, "cb2"},
-    {&DtmfDialog::cb3, &DtmfSettings::cb3, nullptr, DtmfList::cb3, "cb3"},
-    {&DtmfDialog::cb4, &DtmfSettings::cb4, nullptr, DtmfList::cb4, "cb4"},
-    {&DtmfDialog::cb5, &DtmfSettings::cb5, &DtmfSettings::cb5Items, DtmfList::cb5, "cb5"},
-    {&DtmfDialog::cb6, &DtmfSettings::cb6, &DtmfSettings::cb6Items, DtmfList::cb6, "cb6"},
-    {&DtmfDialog::cb7, &DtmfSettings::cb7, &DtmfSettings::cb7Items, DtmfList::cb7, "cb7"},
-    {&DtmfDialog::cb8, &DtmfSettings::cb8, &DtmfSettings::cb8Items, DtmfList::cb8, "cb8"},
-    {&DtmfDialog::cb9, &DtmfSettings::cb9, &DtmfSettings::cb9Items, DtmfList::cb9, "cb9"},
-    {&DtmfDialog::Cb10, &DtmfSettings::Cb10, nullptr, DtmfList::Cb10, "Cb10"},
-};
 
 constexpr int kGridRows = 9;
 constexpr int kRowHeight = 23;
@@ -64,9 +45,9 @@ public:
     {
         auto *edit = new QLineEdit(parent);
         edit->setFrame(false);
-        edit->setMaxLength(kAutodialLength);
-        edit->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-D*#]*")), edit));
+        edit->setMaxLength(fields::AutodialLength);
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(fields::charsPattern(fields::Chars::Dtmf)), edit));
         return edit;
     }
 };
@@ -80,7 +61,8 @@ DtmfDialog::DtmfDialog(AppState &state, QWidget *parent)
     setWindowTitle(QStringLiteral("DTMF"));
     buildControls();
     finishWindow();
-    m_keys = new KeyPreview(this, cb1, [this](QWidget *receiver, QChar ch) { return keyRule(receiver, ch); });
+    m_keys = new KeyPreview(this, control(D::DtmfSpeed),
+                            [this](QWidget *receiver, QChar ch) { return keyRule(receiver, ch); });
     // Created in English mode: lists and captions turn English (once; the data may already be English).
     if (m_state.language() == Language::English && !m_data.captionsEnglish) {
         dtmfListsToEnglish(m_data);
@@ -105,52 +87,48 @@ void DtmfDialog::buildControls()
     };
 
     // Controls are created in tab order, so the focus chain follows it.
-    QHash<QString, PickList *> lists;
-    for (const ListField &f : kLists) {
-        auto *list = new PickList(this);
-        list->setObjectName(QLatin1String(f.name));
-        this->*f.widget = list;
-        lists.insert(QLatin1String(f.name), list);
-        connect(list, &PickList::picked, this, [this, f](const QString &text) { m_data.*f.value = text; });
+    for (const DtmfField &f : fields::dtmfFields()) {
+        QWidget *widget = nullptr;
+        switch (f.kind) {
+        case Kind::Pick: {
+            auto *list = new PickList(this);
+            connect(list, &PickList::picked, this, [this, f](const QString &text) { m_data.*f.text = text; });
+            widget = list;
+            break;
+        }
+        case Kind::Check: {
+            auto *box = new QCheckBox(this);
+            connect(box, &QCheckBox::clicked, this, [this, f](bool on) { m_data.*f.check = on; });
+            widget = box;
+            break;
+        }
+        case Kind::Text: {
+            auto *edit = newLineEdit(this, f, m_data);
+            watchLeaving(edit);
+            widget = edit;
+            break;
+        }
+        }
+        keep(widget, f);
     }
-    CheckB1 = new QCheckBox(this);
-    CheckB1->setObjectName(QStringLiteral("CheckB1"));
-    CheckB2 = new QCheckBox(this);
-    CheckB2->setObjectName(QStringLiteral("CheckB2"));
-    connect(CheckB1, &QCheckBox::clicked, this, [this](bool on) { m_data.CheckB1 = on; });
-    connect(CheckB2, &QCheckBox::clicked, this, [this](bool on) { m_data.CheckB2 = on; });
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaxLength(kIdCodeLength);
-    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit1));
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setMaxLength(kStunCodeLength);
-    Edit2->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-D*#]*")), Edit2));
-    for (QLineEdit *edit : {Edit1, Edit2})
-        watchLeaving(edit);
-    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString &text) { m_data.Edit1 = text; });
-    connect(Edit2, &QLineEdit::textEdited, this, [this](const QString &text) { m_data.Edit2 = text; });
-
-    sg2 = new QTableWidget(kGridRows, 2, this);
-    sg2->setObjectName(QStringLiteral("sg2"));
-    sg2->horizontalHeader()->hide();
-    sg2->verticalHeader()->hide();
-    sg2->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    sg2->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    sg2->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    sg2->setColumnWidth(0, kNumberWidth);
-    sg2->setColumnWidth(1, kMemoryWidth);
-    sg2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sg2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sg2->setSelectionMode(QAbstractItemView::SingleSelection);
-    sg2->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                         QAbstractItemView::AnyKeyPressed);
-    sg2->setItemDelegate(new AutodialDelegate(sg2));
-    const int frame = 2 * sg2->frameWidth();
-    sg2->setFixedSize(kNumberWidth + kMemoryWidth + frame, kGridRows * kRowHeight + frame);
+    autodialGrid = new QTableWidget(kGridRows, 2, this);
+    autodialGrid->setObjectName(QStringLiteral("sg2"));
+    autodialGrid->horizontalHeader()->hide();
+    autodialGrid->verticalHeader()->hide();
+    autodialGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    autodialGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    autodialGrid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    autodialGrid->setColumnWidth(0, kNumberWidth);
+    autodialGrid->setColumnWidth(1, kMemoryWidth);
+    autodialGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    autodialGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    autodialGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    autodialGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                  QAbstractItemView::AnyKeyPressed);
+    autodialGrid->setItemDelegate(new AutodialDelegate(autodialGrid));
+    const int frame = 2 * autodialGrid->frameWidth();
+    autodialGrid->setFixedSize(kNumberWidth + kMemoryWidth + frame, kGridRows * kRowHeight + frame);
     for (int row = 0; row < kGridRows; ++row) {
         for (int col = 0; col < 2; ++col) {
             auto *item = new QTableWidgetItem;
@@ -159,66 +137,65 @@ void DtmfDialog::buildControls()
                 item->setFlags(Qt::ItemIsEnabled);
                 item->setBackground(palette().button());
             }
-            sg2->setItem(row, col, item);
+            autodialGrid->setItem(row, col, item);
         }
     }
-    sg2->setCurrentCell(1, 1);
-    connect(sg2, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+    autodialGrid->setCurrentCell(1, 1);
+    connect(autodialGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (item->row() < 1 || item->column() != 1)
             return;
         m_data.setAutodial(item->row(), item->text());
         limitAutodialText(m_data, item->row());
         if (item->text() != m_data.autodial(item->row())) {
-            const QSignalBlocker block(sg2);
+            const QSignalBlocker block(autodialGrid);
             item->setText(m_data.autodial(item->row()));
         }
     });
 
-    Button1 = new QPushButton(this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    m_captioned.insert(QStringLiteral("Button1"), Button1);
-    m_captioned.insert(QStringLiteral("Button2"), Button2);
-    connect(Button1, &QPushButton::clicked, this, &DtmfDialog::restoreDefaults);
-    connect(Button2, &QPushButton::clicked, this, &QWidget::hide);
+    defaultButton = new QPushButton(this);
+    defaultButton->setObjectName(QStringLiteral("Button1"));
+    closeButton = new QPushButton(this);
+    closeButton->setObjectName(QStringLiteral("Button2"));
+    m_captioned.insert(QStringLiteral("Button1"), defaultButton);
+    m_captioned.insert(QStringLiteral("Button2"), closeButton);
+    connect(defaultButton, &QPushButton::clicked, this, &DtmfDialog::restoreDefaults);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::hide);
 
-    const QList<QWidget *> order = {cb1, cb2, cb3,     cb4,   cb5,  CheckB1, Edit1,   cb6,    cb7,
-                                    cb8, cb9, CheckB2, Edit2, Cb10, sg2,     Button1, Button2};
+    QList<QWidget *> order(m_controls.begin(), m_controls.end());
+    order << autodialGrid << defaultButton << closeButton;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 
     // Encode group above decode group on the left; stun, grid and buttons on the right.
-    auto row = [&](QGridLayout *grid, int r, const char *name, QWidget *control) {
-        QLabel *l = label(name);
-        l->setBuddy(control);
+    auto row = [&](QGridLayout *grid, int r, D setting) {
+        QLabel *l = label(fields::field(setting).control);
+        l->setBuddy(control(setting));
         grid->addWidget(l, r, 0);
-        grid->addWidget(control, r, 1);
+        grid->addWidget(control(setting), r, 1);
     };
     auto *encode = group("GroupBox2");
     auto *encodeGrid = new QGridLayout(encode);
     int r = 0;
-    for (const char *name : {"cb1", "cb2", "cb3", "cb4", "cb5"})
-        row(encodeGrid, r++, name, lists.value(QLatin1String(name)));
-    row(encodeGrid, r++, "CheckB1", CheckB1);
+    for (D setting : {D::DtmfSpeed, D::FirstDigitTime, D::FirstDigitDelay, D::StarHashTime, D::DKeyAssignment,
+                      D::SideTone})
+        row(encodeGrid, r++, setting);
 
     auto *decode = group("GroupBox5");
     auto *decodeGrid = new QGridLayout(decode);
     r = 0;
-    row(decodeGrid, r++, "Edit1", Edit1);
-    for (const char *name : {"cb6", "cb7", "cb8", "cb9"})
-        row(decodeGrid, r++, name, lists.value(QLatin1String(name)));
-    row(decodeGrid, r++, "CheckB2", CheckB2);
+    for (D setting :
+         {D::IdCode, D::GroupCode, D::AutoResetTimer, D::CallAlert, D::Transpond, D::ClearToTranspond})
+        row(decodeGrid, r++, setting);
 
     auto *stun = group("GroupBox1");
     auto *stunGrid = new QGridLayout(stun);
-    row(stunGrid, 0, "Edit2", Edit2);
-    row(stunGrid, 1, "Cb10", Cb10);
+    row(stunGrid, 0, D::StunCode);
+    row(stunGrid, 1, D::StunType);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    buttons->addWidget(defaultButton);
+    buttons->addWidget(closeButton);
 
     auto *left = new QVBoxLayout;
     left->addWidget(encode);
@@ -226,7 +203,7 @@ void DtmfDialog::buildControls()
     left->addStretch();
     auto *right = new QVBoxLayout;
     right->addWidget(stun);
-    right->addWidget(sg2);
+    right->addWidget(autodialGrid);
     right->addStretch();
     right->addLayout(buttons);
     auto *top = new QHBoxLayout(this);
@@ -250,31 +227,22 @@ void DtmfDialog::applyCaptions()
 
 void DtmfDialog::reload()
 {
-    for (const ListField &f : kLists) {
-        PickList *list = this->*f.widget;
-        list->setEntries(f.items ? m_data.*f.items : vocab::dtmfEntries(f.list, Language::Chinese));
-        list->setShownText(m_data.*f.value);
+    for (const DtmfField &f : fields::dtmfFields()) {
+        if (f.kind == Kind::Pick)
+            pickList(f.id)->setEntries(f.items ? m_data.*f.items
+                                               : vocab::dtmfEntries(f.id, Language::Chinese));
+        showValue(f, m_data);
     }
-    Cb10->setEnabled(m_data.Cb10Enabled);
-    {
-        const QSignalBlocker block1(CheckB1), block2(CheckB2);
-        CheckB1->setChecked(m_data.CheckB1);
-        CheckB2->setChecked(m_data.CheckB2);
-    }
-    if (Edit1->text() != m_data.Edit1)
-        Edit1->setText(m_data.Edit1);
-    if (Edit2->text() != m_data.Edit2)
-        Edit2->setText(m_data.Edit2);
     reloadGrid();
     applyCaptions();
 }
 
 void DtmfDialog::reloadGrid()
 {
-    const QSignalBlocker block(sg2);
+    const QSignalBlocker block(autodialGrid);
     for (int row = 0; row < kGridRows; ++row)
         for (int col = 0; col < 2; ++col)
-            sg2->item(row, col)->setText(m_data.sg2[col][row]);
+            autodialGrid->item(row, col)->setText(m_data.autodialGrid[col][row]);
 }
 
 void DtmfDialog::restoreDefaults()
@@ -289,15 +257,10 @@ void DtmfDialog::swapDtmfCaptions()
     applyCaptions();
 }
 
-void DtmfDialog::leaveControl(QWidget *control)
+void DtmfDialog::leaveControl(QWidget *left)
 {
-    if (control == Edit1)
-        Edit1Exit(m_data);
-    else if (control == Edit2)
-        Edit2Exit(m_data);
-    else
-        return;
-    reload();
+    if (checkLeft(fields::dtmfFields(), left, m_data))
+        reload();
 }
 
 bool DtmfDialog::event(QEvent *event)
@@ -315,13 +278,13 @@ keys::KeyDecision DtmfDialog::keyRule(QWidget *receiver, QChar ch) const
     DtmfControl kind = DtmfControl::Other;
     if (qobject_cast<PickList *>(receiver))
         kind = DtmfControl::List;
-    else if (receiver == CheckB1 || receiver == CheckB2)
+    else if (qobject_cast<QCheckBox *>(receiver))
         kind = DtmfControl::CheckBox;
-    else if (receiver == Edit1)
+    else if (receiver == control(D::IdCode))
         kind = DtmfControl::IdCode;
-    else if (receiver == Edit2)
+    else if (receiver == control(D::StunCode))
         kind = DtmfControl::StunCode;
-    else if (receiver == sg2 || sg2->isAncestorOf(receiver))
+    else if (receiver == autodialGrid || autodialGrid->isAncestorOf(receiver))
         kind = DtmfControl::Grid;
     return keys::dtmfKey(ch, kind);
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The DTMF settings dialog: one instance for both languages, a view bound to
 // the DtmfSettings of the application state. Its lists, grid headers and
-// captions follow that data, which the language switch rewrites in place.
+// captions follow that data, which the language switch rewrites in place; its
+// controls are made from the dialog's setting list.
 
 #include "app/appstate.h"
 #include "editors/keyrules.h"
 
+#include "editors/ui/fieldcontrols.h"
 #include "editors/ui/settingsdialog.h"
 #include <QHash>
 
@@ -19,7 +21,7 @@ namespace korvel::ui {
 class KeyPreview;
 class PickList;
 
-class DtmfDialog : public SettingsDialog
+class DtmfDialog : public SettingsDialog, public FieldControls<DtmfId, DtmfFieldCount>
 {
     Q_OBJECT
 public:
@@ -32,12 +34,9 @@ public:
     /** The caption exchange: swaps every caption with its second text. */
     void swapDtmfCaptions();
 
-    // Controls, named as in the design.
-    PickList *cb1, *cb2, *cb3, *cb4, *cb5, *cb6, *cb7, *cb8, *cb9, *Cb10;
-    QCheckBox *CheckB1, *CheckB2;
-    QLineEdit *Edit1, *Edit2;
-    QTableWidget *sg2;
-    QPushButton *Button1, *Button2;
+    QTableWidget *autodialGrid = nullptr;
+    QPushButton *defaultButton = nullptr;
+    QPushButton *closeButton = nullptr;
 
 protected:
     bool event(QEvent *event) override;

@@ -1,16 +1,16 @@
 #pragma once
 // The optional features dialog. One class serves both instances: the Chinese one with
 // Chinese captions and lists, the English one with English ones. Each is a view bound
-// to its own OptionalFeatures value set in the application state.
+// to its own OptionalFeatures value set in the application state; its controls are
+// made from the dialog's setting list.
 
 #include "app/appstate.h"
 #include "editors/keyrules.h"
 
+#include "editors/ui/fieldcontrols.h"
 #include "editors/ui/settingsdialog.h"
 
 class QCheckBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -19,7 +19,7 @@ namespace korvel::ui {
 class KeyPreview;
 class PickList;
 
-class OptionalFeaturesForm : public SettingsDialog
+class OptionalFeaturesForm : public SettingsDialog, public FieldControls<FeatureId, FeatureFieldCount>
 {
     Q_OBJECT
 public:
@@ -33,11 +33,8 @@ public:
     /** The Default button: restores the defaults and runs the three refreshes. */
     void restoreDefaults();
 
-    // Controls, named as in the design.
-    PickList *c1, *c2, *c3, *c4, *c5, *c6, *c7, *c8, *c9, *C10, *C11;
-    QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox5, *CheckBox6, *CheckBox7, *CheckBox8;
-    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4;
-    QPushButton *Button1, *Button2;
+    QPushButton *defaultButton = nullptr;
+    QPushButton *closeButton = nullptr;
 
 protected:
     void leaveControl(QWidget *control) override;

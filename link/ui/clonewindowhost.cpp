@@ -139,8 +139,8 @@ void CloneWindowHost::askRetry(const SessionMessage &message)
                 session().answerTimeout(false);
                 if (readFirst) {
                     OutcomeFacts facts;
-                    informOutcome(session().ReadStep == 0 ? SessionOutcome::NoAnswer
-                                                          : SessionOutcome::Cancelled,
+                    informOutcome(session().readStep() == 0 ? SessionOutcome::NoAnswer
+                                                            : SessionOutcome::Cancelled,
                                   facts);
                 } else {
                     informUnfinished(kind);

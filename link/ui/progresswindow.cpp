@@ -30,7 +30,7 @@ ProgressWindow::ProgressWindow(SerialPort *comm, QWidget *mainWindow)
 void ProgressWindow::portClosingWindowClosed()
 {
     if (m_comm != nullptr)
-        m_comm->CloseComm();
+        m_comm->close();
 }
 
 void ProgressWindow::closeEvent(QCloseEvent *event)

@@ -250,7 +250,7 @@ int runWrite(const ParsedCommand &parsed)
     // Check before the radio is touched at all, also before the read that carries its bytes.
     const QStringList failures = host.validateEditors();
     if (!failures.isEmpty()) {
-        host.inform(host.session().validationMessage(failures));
+        host.inform(validationMessage(failures, host.language()));
         return ExitFailed;
     }
     if (parsed.has(QStringLiteral("base"))) {

@@ -21,7 +21,7 @@ TerminalHost::TerminalHost(AppState &state, SerialPort &comm, QObject *parent)
 {
     // The line settings and the 20 ms chunk gap the session expects, as the main window's serialPort has
     // them.
-    comm.applyComm1Values();
+    comm.configureForClone();
     // The commands decide which reads become backups (decode turns a file, not a radio, into editors).
     setKeepBackups(false);
 }
@@ -123,7 +123,7 @@ void TerminalHost::inform(const SessionMessage &message)
 {
     closeProgress();
     if (message.icon == SessionMessage::Icon::Information) {
-        if (message.text == session().successMessage(m_kind).text)
+        if (message.text == successMessage(m_kind, language()).text)
             m_succeeded = true;
         printError(message.text);
     } else {
@@ -142,9 +142,9 @@ void TerminalHost::askRetry(const SessionMessage &message)
     const bool write = m_kind == SessionKind::Write;
     OutcomeFacts facts;
     facts.write = write;
-    facts.blocksSent = write && s.WriteStep >= 3 ? s.BlockIndex : 0;
+    facts.blocksSent = write && s.writeStep() >= 3 ? s.blockIndex() : 0;
     facts.backup = m_backupPath;
-    const SessionOutcome outcome = unfinishedOutcome(write, write ? s.WriteStep : s.ReadStep);
+    const SessionOutcome outcome = unfinishedOutcome(write, write ? s.writeStep() : s.readStep());
     for (const QString &line : outcomeLines(outcome, facts, language()))
         printError(line);
     // Nobody is asked: the session ends as after Cancel, once this call has returned.
