@@ -2,6 +2,7 @@
 
 #include "editors/optionalfeatures.h"
 #include "files/backupstore.h"
+#include "image/imagecheck.h"
 #include "image/transfer.h"
 #include "link/portfailure.h"
 
@@ -112,9 +113,89 @@ void CloneDriver::startWrite()
         m_readBeforeWrite = false; // the port did not open; the session has said so
 }
 
+void CloneDriver::startRestore(const ReadImage &backup)
+{
+    if (m_session.phase() != CloneSession::Phase::Idle)
+        return;
+    m_fixedWriteImage = WriteImage::sentFrom(backup);
+    m_readBeforeWrite = true;
+    m_session.startRead();
+    if (m_session.phase() == CloneSession::Phase::Idle) {
+        m_readBeforeWrite = false;
+        m_fixedWriteImage.reset();
+    }
+}
+
+bool CloneDriver::holdWriteSuccess(const SessionMessage &message)
+{
+    // The session tells its success before it winds up: a write still shows as under way.
+    const bool writeSuccess = m_session.phase() == CloneSession::Phase::Idle &&
+                              m_session.session() == SessionKind::Write &&
+                              message.icon == SessionMessage::Icon::Information;
+    if (!writeSuccess)
+        return false;
+    m_fixedWriteImage.reset();
+    if (!m_verifyAfterWrite)
+        return false;
+    m_writtenMessage = message;
+    m_verifying = true;
+    QTimer::singleShot(0, this, [this]() {
+        m_session.startRead();
+        if (m_session.phase() == CloneSession::Phase::Idle)
+            finishVerify(std::nullopt); // the port did not open again; the session has said why
+    });
+    return true;
+}
+
+void CloneDriver::finishVerify(std::optional<QList<ImageDifference>> differences)
+{
+    m_verifying = false;
+    SessionMessage message = m_writtenMessage;
+    const Language lang = language();
+    if (!differences) {
+        message.informativeText = outcomeText(SessionOutcome::VerifyIncomplete, {}, lang);
+    } else if (differences->isEmpty()) {
+        message.informativeText = outcomeText(SessionOutcome::Verified, {}, lang);
+    } else {
+        OutcomeFacts facts;
+        facts.differences = differingSettings(*differences, lang);
+        informOutcome(SessionOutcome::VerifyDiffers, facts);
+        return;
+    }
+    inform(message);
+}
+
+void CloneDriver::cancelByUser()
+{
+    if (m_session.phase() != CloneSession::Phase::Running || !m_session.session())
+        return;
+    const bool write = *m_session.session() == SessionKind::Write;
+    const bool readFirst = m_readBeforeWrite;
+    const bool verify = m_verifying;
+    OutcomeFacts facts;
+    facts.write = write;
+    facts.blocksSent = write && m_session.writeStep() >= 3 ? m_session.blockIndex() : 0;
+    facts.endSent = write && m_session.writeStep() == 4;
+    facts.backup = write ? m_lastBackup : QString();
+    m_readBeforeWrite = false;
+    m_verifying = false;
+    m_fixedWriteImage.reset();
+    m_session.cancel();
+    // Told once the window that was closed has gone.
+    QTimer::singleShot(0, this, [this, facts, readFirst, verify]() {
+        if (verify) {
+            SessionMessage message = m_writtenMessage;
+            message.informativeText = outcomeText(SessionOutcome::VerifyIncomplete, {}, language());
+            inform(message);
+            return;
+        }
+        informOutcome(SessionOutcome::Cancelled, readFirst ? OutcomeFacts{} : facts);
+    });
+}
+
 void CloneDriver::refreshFeatureStates()
 {
-    if (m_readBeforeWrite)
+    if (m_readBeforeWrite || m_verifying)
         return;
     korvel::refreshFeatureStates(m_state.editors.features(language()), language());
     emit editorsChanged();
@@ -122,6 +203,11 @@ void CloneDriver::refreshFeatureStates()
 
 void CloneDriver::decode()
 {
+    if (m_verifying) {
+        // The read-back of a write: compared with what was sent, neither kept nor shown in the editors.
+        finishVerify(compareWritten(m_writeImage, m_readImage));
+        return;
+    }
     // Every image read is kept; a read before a write must be kept before anything is sent.
     BackupResult backup{true, QString(), QString()};
     if (m_keepBackups)

@@ -6,6 +6,7 @@
 // buttons).
 
 #include "app/appstate.h"
+#include "image/imagecheck.h"
 #include "image/memoryimage.h"
 #include "link/clonesession.h"
 #include "link/serialport.h"
@@ -52,6 +53,12 @@ public:
      * model block are the radio's own; a failure there sends nothing.
      */
     void startWrite();
+    /**
+     * Writes a backup's image exactly as it is (every byte a write sends),
+     * after reading the radio once more so that its present state is kept as
+     * a fresh backup first; the editors play no part.
+     */
+    void startRestore(const ReadImage &backup);
     /** True while the read before a write runs. */
     bool readingBeforeWrite() const { return m_readBeforeWrite; }
     /** Gives up a pending read-before-write (the user cancelled it). */
@@ -60,6 +67,16 @@ public:
     QString lastBackup() const { return m_lastBackup; }
     /** False: reads are not kept as backups. */
     void setKeepBackups(bool keep) { m_keepBackups = keep; }
+    /** True (the default): a write that succeeded is read back and compared with what was sent. */
+    void setVerifyAfterWrite(bool verify) { m_verifyAfterWrite = verify; }
+    bool verifyAfterWrite() const { return m_verifyAfterWrite; }
+    /** True while the read-back of a write runs. */
+    bool verifying() const { return m_verifying; }
+    /**
+     * The user closed the progress window: a session under way ends at once,
+     * and the message says so and what the radio holds now.
+     */
+    void cancelByUser();
 
     Language language() const override;
     PortOpenResult reopenPort() override;
@@ -74,6 +91,12 @@ public:
     void refreshFeatureStates() override;
     void decode() override;
 
+    /**
+     * Called by a host's inform: when the message is a write's success and
+     * verify is on, keeps it back, starts the read-back and returns true; the
+     * message comes again with the verify's result.
+     */
+    bool holdWriteSuccess(const SessionMessage &message);
     /** Shows the words of an outcome as a message. */
     void informOutcome(SessionOutcome outcome, const OutcomeFacts &facts);
     /** Shows what a session that ended without the radio's 'F' left behind, from where it stood. */
@@ -86,6 +109,10 @@ signals:
 protected:
     AppState &m_state;
 
+protected:
+    /** Shows the write's success with the verify's result: nullopt when the read-back did not finish. */
+    void finishVerify(std::optional<QList<ImageDifference>> differences);
+
 private:
     SerialPort &m_comm;
     QTimer m_timer;
@@ -96,6 +123,9 @@ private:
     QString m_readPort;
     bool m_readBeforeWrite = false;
     bool m_keepBackups = true;
+    bool m_verifyAfterWrite = true;
+    bool m_verifying = false;
+    SessionMessage m_writtenMessage; // the write's success, shown once its read-back is compared
     QString m_lastBackup;
     CloneSession m_session;
 };

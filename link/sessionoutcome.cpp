@@ -19,6 +19,7 @@ enum class Line {
     BackupFailed,
     Verified,
     VerifyDiffers,
+    VerifyIncomplete,
 };
 
 struct Words
@@ -63,6 +64,9 @@ constexpr Words Table[] = {
     {Line::VerifyDiffers,
      "校验发现对讲机中的以下设置与写入的不一致：%3。请重新写频。",
      "The verify found these settings different in the radio from what was written: %3. Write again."},
+    {Line::VerifyIncomplete,
+     "校验（读回并比较）没有完成，无法确认对讲机中的数据。可以再读一次对讲机核对。",
+     "The verify (read back and compare) did not finish, so what the radio holds is not confirmed. Read the radio again to check."},
 };
 // clang-format on
 
@@ -86,6 +90,8 @@ QStringList radioState(const OutcomeFacts &facts, Language language)
 {
     if (!facts.write || facts.blocksSent == 0)
         return {words(Line::NothingWritten, facts, language)};
+    if (facts.endSent)
+        return {words(Line::NotConfirmed, facts, language)};
     const QStringList lines = {words(Line::MixedState, facts, language)};
     if (facts.backup.isEmpty())
         return lines + QStringList{words(Line::WriteAgain, facts, language)};
@@ -112,6 +118,8 @@ QStringList outcomeLines(SessionOutcome outcome, const OutcomeFacts &facts, Lang
         return {words(Line::BackupFailed, facts, language, facts.reason)};
     case SessionOutcome::Verified:
         return {words(Line::Verified, facts, language)};
+    case SessionOutcome::VerifyIncomplete:
+        return {words(Line::VerifyIncomplete, facts, language)};
     case SessionOutcome::VerifyDiffers: {
         const QString separator = language == Language::English ? QStringLiteral(", ") : QStringLiteral("、");
         return {words(Line::VerifyDiffers, facts, language, facts.differences.join(separator))};

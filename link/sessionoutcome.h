@@ -29,6 +29,8 @@ enum class SessionOutcome {
     Verified,
     /** The read-back after a write differs from what was sent. */
     VerifyDiffers,
+    /** The write succeeded but its read-back did not finish. */
+    VerifyIncomplete,
 };
 
 /** What is known about the session that ended. */
@@ -40,6 +42,8 @@ struct OutcomeFacts
     int blocksSent = 0;
     /** The path of the backup taken just before the write; empty when there is none. */
     QString backup;
+    /** A write whose end message was sent: every block went out, only the radio's confirmation is missing. */
+    bool endSent = false;
     /** BackupFailed: why the backup could not be saved. */
     QString reason;
     /** VerifyDiffers: the names of the settings that differ. */
@@ -62,10 +66,10 @@ QString outcomeText(SessionOutcome outcome, const OutcomeFacts &facts, Language 
  */
 SessionOutcome unfinishedOutcome(bool write, int step);
 
-/** True when the outcome is a failure (every outcome but Verified). */
+/** True when the outcome is a failure (every outcome but Verified and VerifyIncomplete). */
 inline bool isFailure(SessionOutcome outcome)
 {
-    return outcome != SessionOutcome::Verified;
+    return outcome != SessionOutcome::Verified && outcome != SessionOutcome::VerifyIncomplete;
 }
 
 } // namespace korvel

@@ -24,6 +24,7 @@ TerminalHost::TerminalHost(AppState &state, SerialPort &comm, QObject *parent)
     comm.configureForClone();
     // The commands decide which reads become backups (decode turns a file, not a radio, into editors).
     setKeepBackups(false);
+    setVerifyAfterWrite(false); // the commands verify on their own terms (--verify)
 }
 
 bool TerminalHost::run(SessionKind kind)
