@@ -201,29 +201,35 @@ void TestBackups::outcomeWords_data()
     QTest::addColumn<SessionOutcome>("outcome");
     QTest::addColumn<bool>("write");
     QTest::addColumn<int>("blocks");
+    QTest::addColumn<bool>("endSent");
     QTest::addColumn<QString>("backup");
     QTest::addColumn<QStringList>("englishParts");
     QTest::addColumn<QStringList>("chineseParts");
     const QString backup = QStringLiteral("/x/backups/2026-12-12_18-40-05_3207.bin");
     // clang-format off
-    QTest::newRow("no answer")          << SessionOutcome::NoAnswer     << true  << 0  << backup
+    QTest::newRow("no answer")          << SessionOutcome::NoAnswer     << true  << 0  << false << backup
         << QStringList{"Nothing was sent", "cable", "switched on"} << QStringList{"没有向它发送任何数据", "连线", "对讲机已打开"};
-    QTest::newRow("read stopped")       << SessionOutcome::ReadStopped  << false << 0  << QString()
+    QTest::newRow("read stopped")       << SessionOutcome::ReadStopped  << false << 0  << false << QString()
         << QStringList{"radio was not changed"} << QStringList{"对讲机没有被改动"};
-    QTest::newRow("stopped, backup")    << SessionOutcome::WriteStopped << true  << 17 << backup
+    QTest::newRow("stopped, backup")    << SessionOutcome::WriteStopped << true  << 17 << false << backup
         << QStringList{"after 17 of 49 blocks", "mix of new and old", "2026-12-12_18-40-05_3207.bin", "Restore radio from backup"}
         << QStringList{"第 17 块（共 49 块）", "新旧混合", "2026-12-12_18-40-05_3207.bin", "从备份恢复对讲机"};
-    QTest::newRow("stopped, no backup") << SessionOutcome::WriteStopped << true  << 3  << QString()
+    QTest::newRow("stopped, no backup") << SessionOutcome::WriteStopped << true  << 3  << false << QString()
         << QStringList{"after 3 of 49 blocks", "Write again."} << QStringList{"第 3 块（共 49 块）", "请重新写频。"};
-    QTest::newRow("cancelled, blocks")  << SessionOutcome::Cancelled    << true  << 30 << backup
+    QTest::newRow("cancelled, blocks")  << SessionOutcome::Cancelled    << true  << 30 << false << backup
         << QStringList{"You cancelled", "after 30 of 49 blocks", "2026-12-12_18-40-05_3207.bin"}
         << QStringList{"您取消", "第 30 块（共 49 块）", "2026-12-12_18-40-05_3207.bin"};
-    QTest::newRow("cancelled, none")    << SessionOutcome::Cancelled    << true  << 0  << backup
+    QTest::newRow("cancelled, none")    << SessionOutcome::Cancelled    << true  << 0  << false << backup
         << QStringList{"You cancelled", "Nothing was written"} << QStringList{"您取消", "没有向对讲机写入任何数据"};
-    QTest::newRow("not confirmed")      << SessionOutcome::NotConfirmed << true  << 49 << backup
+    QTest::newRow("not confirmed")      << SessionOutcome::NotConfirmed << true  << 49 << false << backup
         << QStringList{"sent and acknowledged", "did not confirm", "verify"} << QStringList{"得到对讲机确认", "没有确认写频结束", "校验"};
-    QTest::newRow("verified")           << SessionOutcome::Verified     << true  << 49 << QString()
+    QTest::newRow("verified")           << SessionOutcome::Verified     << true  << 49 << false << QString()
         << QStringList{"Verified"} << QStringList{"已校验"};
+    QTest::newRow("cancelled, end sent") << SessionOutcome::Cancelled << true << 49 << true << backup
+        << QStringList{"You cancelled", "sent and acknowledged", "did not confirm"}
+        << QStringList{"您取消", "得到对讲机确认", "没有确认写频结束"};
+    QTest::newRow("verify incomplete") << SessionOutcome::VerifyIncomplete << true << 49 << false << QString()
+        << QStringList{"did not finish", "not confirmed"} << QStringList{"没有完成", "无法确认"};
     // clang-format on
 }
 
@@ -232,12 +238,14 @@ void TestBackups::outcomeWords()
     QFETCH(SessionOutcome, outcome);
     QFETCH(bool, write);
     QFETCH(int, blocks);
+    QFETCH(bool, endSent);
     QFETCH(QString, backup);
     QFETCH(QStringList, englishParts);
     QFETCH(QStringList, chineseParts);
     OutcomeFacts facts;
     facts.write = write;
     facts.blocksSent = blocks;
+    facts.endSent = endSent;
     facts.backup = backup;
     const QString english = outcomeText(outcome, facts, Language::English);
     const QString chinese = outcomeText(outcome, facts, Language::Chinese);
