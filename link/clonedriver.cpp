@@ -96,6 +96,8 @@ void CloneDriver::startWrite()
 {
     if (m_session.phase() != CloneSession::Phase::Idle)
         return;
+    // A restore that did not get through must not make this write send its backup instead of the editors.
+    m_fixedWriteImage.reset();
     if (m_radioRead && m_readPort == m_state.PortName) {
         m_session.startWrite();
         return;

@@ -62,7 +62,11 @@ public:
     /** True while the read before a write runs. */
     bool readingBeforeWrite() const { return m_readBeforeWrite; }
     /** Gives up a pending read-before-write (the user cancelled it). */
-    void cancelReadBeforeWrite() { m_readBeforeWrite = false; }
+    void cancelReadBeforeWrite()
+    {
+        m_readBeforeWrite = false;
+        m_fixedWriteImage.reset();
+    }
     /** The backup taken by the last read, empty when there is none. */
     QString lastBackup() const { return m_lastBackup; }
     /** False: reads are not kept as backups. */
