@@ -1,10 +1,12 @@
 // Wall time of read and write sessions against the radio simulator at the
 // line's real speed (9600 baud, 11 bit times per byte, both directions
-// paced), from the click to the success message, against the floor that the
-// line itself sets:
+// paced), from the click to the final message, against the floor that the
+// line itself sets for the sessions the click runs:
 //   floor = bytes on the line x 11 / 9600 s
 //         + (20 ms chunk gap + the simulator's turnaround) per radio message
-//         + the 300 ms wait before the handshake.
+//         + the 300 ms wait before each handshake.
+// A write with no read earlier in the run reads the radio first; a write
+// with verify on reads it back afterwards: each is measured on its own.
 
 #include "app/ui/mainwindow.h"
 #include "common/ui/messagebox.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace korvel;
 using namespace korvel::ui;
@@ -54,6 +57,30 @@ const Shape ReadShape{"read", 7 + 1 + 1 + 16 * 4 + 16 * 1 + 1, 1 + 8 + 1 + 16 * 
 // acknowledge, 49 block acknowledges, 'F'.
 const Shape WriteShape{"write", 7 + 1 + 1 + 48 * 20 + 12 + 20, 1 + 8 + 1 + 49 + 1, 3 + 49 + 1};
 
+/** What one click runs: its sessions in order, and whether the radio was read earlier in the run. */
+struct Case
+{
+    const char *name;
+    std::vector<Shape> sessions;
+    bool readEarlier;
+    bool verify;
+
+    double floorMs() const
+    {
+        double sum = 0;
+        for (const Shape &s : sessions)
+            sum += s.floorMs();
+        return sum;
+    }
+    int bytes() const
+    {
+        int sum = 0;
+        for (const Shape &s : sessions)
+            sum += s.programBytes + s.radioBytes;
+        return sum;
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -84,10 +111,6 @@ int main(int argc, char **argv)
     }
     const QString device = QString::fromLocal8Bit(sim.readLine()).trimmed();
 
-    MainWindow form(nullptr, dir.filePath("settings"));
-    form.createDialogs();
-    form.state().PortName = device;
-
     QElapsedTimer clock;
     qint64 answeredAt = -1;
     QEventLoop loop;
@@ -104,38 +127,56 @@ int main(int argc, char **argv)
 
     std::printf("clone sessions against korvel-radiosim, 9600 baud, 11 bits a byte, %d runs each\n", runs);
     const bool onlyRead = qEnvironmentVariableIsSet("KORVEL_BENCH_READ_ONLY");
-    for (const Shape &shape : {ReadShape, WriteShape}) {
-        if (onlyRead && shape.name != ReadShape.name)
+    const std::vector<Case> cases = {
+        {"read", {ReadShape}, false, false},
+        {"write", {WriteShape}, true, false},
+        {"write, read first", {ReadShape, WriteShape}, false, false},
+        {"write, verify", {WriteShape, ReadShape}, true, true},
+        {"write, read first, verify", {ReadShape, WriteShape, ReadShape}, false, true},
+    };
+    for (const Case &c : cases) {
+        if (onlyRead && c.name != cases.front().name)
             continue;
         QList<qint64> times;
         for (int i = 0; i < runs; ++i) {
+            // A window of its own for each run: whether the radio was read earlier decides the sessions.
+            MainWindow form(nullptr, dir.filePath("settings"));
+            form.createDialogs();
+            form.state().PortName = device;
+            form.verifyWriteAction->setChecked(c.verify);
+            if (c.readEarlier) {
+                answeredAt = -1;
+                form.startRead();
+                limit.start(20000);
+                loop.exec();
+                limit.start(100);
+                loop.exec();
+            }
             answeredAt = -1;
             clock.start();
-            if (shape.name == ReadShape.name)
+            if (c.sessions.size() == 1 && !c.readEarlier)
                 form.startRead();
             else
                 form.startWrite();
             if (answeredAt < 0) {
-                limit.start(20000);
+                limit.start(30000);
                 loop.exec();
             }
             // Let the session finish closing before the next one.
             limit.start(100);
             loop.exec();
             if (answeredAt < 0) {
-                std::fprintf(stderr, "%s session did not finish\n", shape.name);
+                std::fprintf(stderr, "%s did not finish\n", c.name);
                 return 1;
             }
             times << answeredAt;
         }
         std::sort(times.begin(), times.end());
         const double median = double(times.at(times.size() / 2));
-        const double floor = shape.floorMs();
+        const double floor = c.floorMs();
         std::printf(
-            "%-5s median %6.0f ms (min %lld, max %lld)  floor %6.1f ms  (%d + %d bytes, %d radio messages)"
-            "  over floor %+.1f %%\n",
-            shape.name, median, times.first(), times.last(), floor, shape.programBytes, shape.radioBytes,
-            shape.radioMessages, (median / floor - 1.0) * 100.0);
+            "%-26s median %6.0f ms (min %lld, max %lld)  floor %6.1f ms  (%d bytes)  over floor %+.1f %%\n",
+            c.name, median, times.first(), times.last(), floor, c.bytes(), (median / floor - 1.0) * 100.0);
     }
     sim.terminate();
     sim.waitForFinished();

@@ -1,6 +1,8 @@
 #include "link/clonedriver.h"
 
 #include "editors/optionalfeatures.h"
+#include "files/backupstore.h"
+#include "image/imagecheck.h"
 #include "image/transfer.h"
 #include "link/portfailure.h"
 
@@ -71,6 +73,9 @@ void CloneDriver::letEventsRun()
 
 QStringList CloneDriver::validateEditors()
 {
+    // A restored image is sent as it is; the editors play no part in it.
+    if (m_fixedWriteImage)
+        return {};
     QStringList lines;
     for (const TransferFailure &failure : validateForWrite(m_context.editors, language()))
         lines << describeFailure(failure, language());
@@ -79,18 +84,157 @@ QStringList CloneDriver::validateEditors()
 
 void CloneDriver::encode(int modelCode)
 {
+    if (m_fixedWriteImage) {
+        m_writeImage = *m_fixedWriteImage;
+        return;
+    }
     // The editors were validated before the port was opened, so nothing fails here.
     encodeImage(m_context.editors, m_readImage, modelCode, m_writeImage, language());
 }
 
+void CloneDriver::startWrite()
+{
+    if (m_session.phase() != CloneSession::Phase::Idle)
+        return;
+    // A restore that did not get through must not make this write send its backup instead of the editors.
+    m_fixedWriteImage.reset();
+    if (m_radioRead && m_readPort == m_context.portName) {
+        m_session.startWrite();
+        return;
+    }
+    // Check the editors before the radio is touched at all, also before the read.
+    commitEdits();
+    const QStringList failures = validateEditors();
+    if (!failures.isEmpty()) {
+        inform(validationMessage(failures, language()));
+        return;
+    }
+    m_readBeforeWrite = true;
+    m_session.startRead();
+    if (m_session.phase() == CloneSession::Phase::Idle)
+        m_readBeforeWrite = false; // the port did not open; the session has said so
+}
+
+void CloneDriver::startRestore(const ReadImage &backup)
+{
+    if (m_session.phase() != CloneSession::Phase::Idle)
+        return;
+    m_fixedWriteImage = WriteImage::sentFrom(backup);
+    m_readBeforeWrite = true;
+    m_session.startRead();
+    if (m_session.phase() == CloneSession::Phase::Idle) {
+        m_readBeforeWrite = false;
+        m_fixedWriteImage.reset();
+    }
+}
+
+bool CloneDriver::holdWriteSuccess(const SessionMessage &message)
+{
+    // The session tells its success before it winds up: a write still shows as under way.
+    const bool writeSuccess = m_session.phase() == CloneSession::Phase::Idle &&
+                              m_session.session() == SessionKind::Write &&
+                              message.icon == SessionMessage::Icon::Information;
+    if (!writeSuccess)
+        return false;
+    m_fixedWriteImage.reset();
+    if (!m_verifyAfterWrite)
+        return false;
+    m_writtenMessage = message;
+    m_verifying = true;
+    QTimer::singleShot(0, this, [this]() {
+        m_session.startRead();
+        if (m_session.phase() == CloneSession::Phase::Idle)
+            finishVerify(std::nullopt); // the port did not open again; the session has said why
+    });
+    return true;
+}
+
+void CloneDriver::finishVerify(std::optional<QList<ImageDifference>> differences)
+{
+    m_verifying = false;
+    SessionMessage message = m_writtenMessage;
+    const Language lang = language();
+    if (!differences) {
+        message.informativeText = outcomeText(SessionOutcome::VerifyIncomplete, {}, lang);
+    } else if (differences->isEmpty()) {
+        message.informativeText = outcomeText(SessionOutcome::Verified, {}, lang);
+    } else {
+        OutcomeFacts facts;
+        facts.differences = differingSettings(*differences, lang);
+        informOutcome(SessionOutcome::VerifyDiffers, facts);
+        return;
+    }
+    inform(message);
+}
+
+void CloneDriver::cancelByUser()
+{
+    if (m_session.phase() != CloneSession::Phase::Running || !m_session.session())
+        return;
+    const bool write = *m_session.session() == SessionKind::Write;
+    const bool readFirst = m_readBeforeWrite;
+    const bool verify = m_verifying;
+    OutcomeFacts facts;
+    facts.write = write;
+    facts.blocksSent = write && m_session.writeStep() >= 3 ? m_session.blockIndex() : 0;
+    facts.endSent = write && m_session.writeStep() == 4;
+    facts.backup = write ? m_lastBackup : QString();
+    m_readBeforeWrite = false;
+    m_verifying = false;
+    m_fixedWriteImage.reset();
+    m_session.cancel();
+    // Told once the window that was closed has gone.
+    QTimer::singleShot(0, this, [this, facts, readFirst, verify]() {
+        if (verify) {
+            SessionMessage message = m_writtenMessage;
+            message.informativeText = outcomeText(SessionOutcome::VerifyIncomplete, {}, language());
+            inform(message);
+            return;
+        }
+        informOutcome(SessionOutcome::Cancelled, readFirst ? OutcomeFacts{} : facts);
+    });
+}
+
 void CloneDriver::refreshFeatureStates()
 {
+    if (m_readBeforeWrite || m_verifying)
+        return;
     korvel::refreshFeatureStates(m_context.editors.features(language()), language());
     emit editorsChanged();
 }
 
 void CloneDriver::decode()
 {
+    if (m_verifying) {
+        // The read-back of a write: compared with what was sent, neither kept nor shown in the editors.
+        finishVerify(compareWritten(m_writeImage, m_readImage));
+        return;
+    }
+    // Every image read is kept; a read before a write must be kept before anything is sent.
+    BackupResult backup{true, QString(), QString()};
+    if (m_keepBackups)
+        backup = BackupStore().save(m_readImage);
+    m_lastBackup = backup.path;
+    m_radioRead = true;
+    m_readPort = m_context.portName;
+    if (m_readBeforeWrite) {
+        m_readBeforeWrite = false;
+        if (!backup.ok) {
+            OutcomeFacts facts;
+            facts.reason = backup.message;
+            informOutcome(SessionOutcome::BackupFailed, facts);
+            return;
+        }
+        seedWriteImageFromRead();
+        // The write starts once the read session has wound up completely.
+        QTimer::singleShot(0, this, [this]() { m_session.startWrite(); });
+        return;
+    }
+    if (!backup.ok) {
+        OutcomeFacts facts;
+        facts.reason = backup.message;
+        informOutcome(SessionOutcome::BackupFailed, facts);
+    }
     decodeImage(m_readImage, m_context.editors, language());
     // The session refreshes the enable states before the editors are filled;
     // refresh them again so they follow the values just read (a VOX switched
@@ -98,6 +242,27 @@ void CloneDriver::decode()
     korvel::refreshFeatureStates(m_context.editors.features(language()), language());
     emit editorsChanged();
     emit readDecoded();
+}
+
+void CloneDriver::informOutcome(SessionOutcome outcome, const OutcomeFacts &facts)
+{
+    const bool english = language() == Language::English;
+    SessionMessage message;
+    message.icon = isFailure(outcome) ? SessionMessage::Icon::Error : SessionMessage::Icon::Information;
+    message.captioned = !english;
+    message.caption = isFailure(outcome) ? QStringLiteral("错误") : QStringLiteral("提示");
+    message.text = outcomeText(outcome, facts, language());
+    inform(message);
+}
+
+void CloneDriver::informUnfinished(SessionKind kind)
+{
+    const bool write = kind == SessionKind::Write;
+    OutcomeFacts facts;
+    facts.write = write;
+    facts.blocksSent = write && m_session.writeStep() >= 3 ? m_session.blockIndex() : 0;
+    facts.backup = write ? m_lastBackup : QString();
+    informOutcome(unfinishedOutcome(write, write ? m_session.writeStep() : m_session.readStep()), facts);
 }
 
 } // namespace korvel

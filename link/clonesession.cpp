@@ -165,6 +165,14 @@ void CloneSession::responseTimedOut()
     m_host.askRetry(timeoutMessage(m_host.language()));
 }
 
+void CloneSession::cancel()
+{
+    if (m_phase != Phase::Running)
+        return;
+    stopResponseTimer();
+    endAsCancelled();
+}
+
 void CloneSession::lineLost()
 {
     // Without a line no answer can come: ask at once instead of waiting for the timer.

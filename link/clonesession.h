@@ -110,6 +110,8 @@ public:
     void receive(const QByteArray &chunk);
     /** The response timer ran out. */
     void responseTimedOut();
+    /** The user stopped the session (closed the progress window): it ends at once, nothing more is sent. */
+    void cancel();
     /** The serial line was lost (cable pulled): a pending wait ends at once. */
     void lineLost();
     /** The user's answer to the timeout question: true for Retry, false for Cancel or closing the box. */

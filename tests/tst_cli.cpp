@@ -3,6 +3,8 @@
 
 #include "testenv.h"
 
+#include "files/backupstore.h"
+#include "image/imagecheck.h"
 #include "imagedump.h"
 
 #include <QProcess>
@@ -24,10 +26,14 @@ struct CliRun
     QString errText() const { return QString::fromUtf8(err); }
 };
 
-CliRun runCli(const QStringList &arguments)
+/** Runs korvel-cli with nothing on its standard input; environment: replacements for the test's own. */
+CliRun runCli(const QStringList &arguments, const QProcessEnvironment &environment = {})
 {
     QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
     process.start(QStringLiteral(KORVEL_CLI_PATH), arguments);
+    process.closeWriteChannel();
     CliRun run;
     if (!process.waitForFinished(60000)) {
         process.kill();
@@ -127,6 +133,10 @@ private slots:
     void timeoutPrintsItsTextAndExitsOne_data();
     void timeoutPrintsItsTextAndExitsOne();
     void portThatDoesNotOpenExitsOne();
+
+    void sessionOutcomes_data();
+    void sessionOutcomes();
+    void backupsListsWhatWasRead();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -605,6 +615,167 @@ void TestCli::portThatDoesNotOpenExitsOne()
     QVERIFY2(run.errText().contains("打开串口失败"), qPrintable(run.errText()));
     QVERIFY2(run.errText().contains(path("no-such-port")), qPrintable(run.errText()));
     QVERIFY(!QFile::exists(path("read.rk")));
+}
+
+namespace {
+
+QString backupFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/korvel-cps/backups";
+}
+
+QStringList backupFiles()
+{
+    return QDir(backupFolder()).entryList({"*.bin"}, QDir::Files, QDir::Name);
+}
+
+/** What the radio must hold after the session. */
+enum class RadioAfter { Unchanged, Written, Restored, Any };
+
+} // namespace
+
+Q_DECLARE_METATYPE(RadioAfter)
+
+void TestCli::sessionOutcomes_data()
+{
+    QTest::addColumn<QStringList>("simulator");
+    QTest::addColumn<QStringList>(
+        "arguments"); // PORT, FILE.rk, BASE.bin and BACKUP.bin stand for their paths
+    QTest::addColumn<bool>("backupBlocked");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<RadioAfter>("radioAfter");
+    QTest::addColumn<int>("newBackups");
+    // Answers count from 1: the read first takes 36 (handshake, identity, 16 answers each
+    // acknowledged, end), the write's handshake 37, identity 38, block k 39 + k: dropping 57
+    // leaves block 18 sent (and stored) but never acknowledged.
+    // clang-format off
+    QTest::newRow("write reads first")   << QStringList{}                           << QStringList{"write", "PORT", "FILE.rk"}
+        << false << 0 << QStringList{"写入成功！", "Backup: "}                                      << RadioAfter::Written   << 1;
+    QTest::newRow("no backup wanted")    << QStringList{}                           << QStringList{"write", "PORT", "FILE.rk", "--no-backup"}
+        << false << 0 << QStringList{"写入成功！"}                                                  << RadioAfter::Written   << 0;
+    QTest::newRow("verified")            << QStringList{}                           << QStringList{"write", "PORT", "FILE.rk", "--verify"}
+        << false << 0 << QStringList{"已校验"}                                                      << RadioAfter::Written   << 2;
+    QTest::newRow("verify differs")      << QStringList{"--corrupt-store", "0x134"} << QStringList{"write", "PORT", "FILE.rk", "--verify"}
+        << false << 1 << QStringList{"校验发现", "可选功能，静噪电平"}                                << RadioAfter::Any       << 2;
+    QTest::newRow("no answer")           << QStringList{"--drop", "1"}              << QStringList{"write", "PORT", "FILE.rk"}
+        << false << 1 << QStringList{"对讲机没有应答", "没有向它发送任何数据", "nothing was written"}  << RadioAfter::Unchanged << 0;
+    QTest::newRow("write stopped")       << QStringList{"--drop", "57"}             << QStringList{"write", "PORT", "FILE.rk"}
+        << false << 1 << QStringList{"写频在第 18 块（共 49 块）后中断", "新旧混合", "从备份恢复对讲机"} << RadioAfter::Any       << 1;
+    QTest::newRow("end not confirmed")   << QStringList{"--never-finish"}           << QStringList{"write", "PORT", "FILE.rk", "--base", "BASE.bin"}
+        << false << 1 << QStringList{"得到对讲机确认", "没有确认写频结束", "建议校验"}                  << RadioAfter::Any       << 0;
+    QTest::newRow("backup folder blocked") << QStringList{}                         << QStringList{"write", "PORT", "FILE.rk"}
+        << true  << 1 << QStringList{"无法保存对讲机数据的备份", "没有向对讲机写入任何数据"}            << RadioAfter::Unchanged << 0;
+    QTest::newRow("restore")             << QStringList{}                           << QStringList{"restore", "PORT", "BACKUP.bin", "--yes", "--verify"}
+        << false << 0 << QStringList{"写入成功！", "已校验"}                                        << RadioAfter::Restored  << 2;
+    QTest::newRow("restore not confirmed") << QStringList{}                         << QStringList{"restore", "PORT", "BACKUP.bin"}
+        << false << 1 << QStringList{"[y/N]", "nothing was written"}                               << RadioAfter::Unchanged << 0;
+    // clang-format on
+}
+
+void TestCli::sessionOutcomes()
+{
+    QFETCH(QStringList, simulator);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, backupBlocked);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, words);
+    QFETCH(RadioAfter, radioAfter);
+    QFETCH(int, newBackups);
+
+    // The file and the backup come from one image; the radio holds another, with
+    // its own carried bytes and model block, which a write must keep.
+    const QString backup = imageFile("canonical.hex");
+    const QString rk = decoded(backup, "zh");
+    QVERIFY(!rk.isEmpty());
+    const QString radio = imageFile("noncanonical.hex");
+    const QByteArray before = readFile(radio);
+    const QStringList backupsBefore = backupFiles();
+
+    RadioSim sim;
+    QVERIFY(sim.start(radio, simulator));
+    for (QString &argument : arguments)
+        argument = argument == "PORT"         ? sim.device()
+                   : argument == "FILE.rk"    ? rk
+                   : argument == "BASE.bin"   ? backup
+                   : argument == "BACKUP.bin" ? backup
+                                              : argument;
+    QProcessEnvironment environment;
+    if (backupBlocked) {
+        // A file where the backup folder belongs stops even a process running as root.
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", path("data"));
+        QVERIFY(QDir().mkpath(path("data")));
+        QVERIFY(writeFile(path("data/korvel-cps"), "not a folder"));
+    }
+    const CliRun run = runCli(arguments, environment);
+    const QString log = sim.stop();
+    QCOMPARE(run.exitCode, exitCode);
+    for (const QString &word : words)
+        QVERIFY2(run.errText().contains(word), qPrintable(run.errText()));
+
+    const QByteArray after = readFile(radio);
+    switch (radioAfter) {
+    case RadioAfter::Unchanged:
+        QCOMPARE(after, before);
+        QVERIFY2(!log.contains("written"), qPrintable(log));
+        break;
+    case RadioAfter::Written: {
+        // What encode makes of the file over the radio's own image, model 3207 as the radio names itself.
+        QCOMPARE(
+            runCli({"encode", rk, "-o", path("expected.bin"), "--base", path("before.bin"), "--model", "1"})
+                .exitCode,
+            writeFile(path("before.bin"), before) ? 0 : -1);
+        QCOMPARE(after, readFile(path("expected.bin")));
+        for (int a = layout::CarriedFirst; a <= layout::CarriedLast; ++a)
+            QCOMPARE(after.at(a), before.at(a));
+        for (int n = 1; n <= layout::ChannelCount; ++n) {
+            const int a = layout::channelAddress(n) + layout::channel::Carried;
+            QCOMPARE(after.at(a), before.at(a));
+        }
+        break;
+    }
+    case RadioAfter::Restored: {
+        const QByteArray restored = readFile(backup);
+        for (int a = 0; a < ReadImage::Size; ++a)
+            QCOMPARE(after.at(a), writePosition(a) ? restored.at(a) : before.at(a));
+        break;
+    }
+    case RadioAfter::Any:
+        break;
+    }
+
+    // The first new backup is the radio as it was before anything was sent, and stays in place.
+    QStringList added = backupFiles();
+    for (const QString &name : backupsBefore)
+        added.removeOne(name);
+    QCOMPARE(added.size(), newBackups);
+    if (newBackups > 0) {
+        QCOMPARE(readFile(QDir(backupFolder()).filePath(added.first())), before);
+        if (!run.errText().contains(added.first()))
+            QVERIFY2(run.errText().contains(QDir(backupFolder()).filePath(added.first())),
+                     qPrintable(run.errText()));
+    }
+}
+
+void TestCli::backupsListsWhatWasRead()
+{
+    const QString radio = imageFile("canonical.hex");
+    RadioSim sim;
+    QVERIFY(sim.start(radio));
+    const CliRun read = runCli({"read", sim.device(), "-o", path("read.rk")});
+    sim.stop();
+    QCOMPARE(read.exitCode, 0);
+    const CliRun list = runCli({"backups"});
+    QCOMPARE(list.exitCode, 0);
+    const QString first = list.outText().section('\n', 0, 0);
+    const QStringList frequencies =
+        firstFrequencies(ReadImage::fromByteArray(readFile(radio)), BackupStore::ListedFrequencies);
+    QVERIFY(!frequencies.isEmpty());
+    QVERIFY2(first.contains(" 3207 ") && first.contains(frequencies.join(' ')), qPrintable(first));
+    const QString file = first.section(' ', -1);
+    QVERIFY2(read.errText().contains(file), qPrintable(read.errText()));
+    QCOMPARE(readFile(file), readFile(radio));
 }
 
 KORVEL_TEST_MAIN(TestCli)

@@ -7,7 +7,10 @@
 #include "app/ui/languagedialog.h"
 #include "app/ui/mainwindow.h"
 #include "common/ui/messagebox.h"
+#include "app/ui/restoredialog.h"
 #include "editors/optionalfeatures.h"
+#include "files/backupstore.h"
+#include "image/imagecheck.h"
 #include "image/transfer.h"
 #include "link/serialport.h"
 #include "link/ui/clonewindowhost.h"
@@ -15,6 +18,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -114,6 +118,7 @@ private slots:
     {
         m_messages.clear();
         m_timeoutAnswer = QMessageBox::Cancel;
+        QDir(BackupStore::defaultFolder()).removeRecursively(); // each test counts its own backups
         setMessageHandler([this](const MessageRequest &request) {
             m_messages << request;
             if (request.buttons.testFlag(QMessageBox::Discard))
@@ -133,6 +138,8 @@ private slots:
     }
 
     void readFillsEditors();
+    void writeWithoutReadKeepsRadioBytes_data();
+    void writeWithoutReadKeepsRadioBytes();
     void writeSendsEncodedBytesOnly();
     void readThenWriteGivesBackRadioBytes();
     void radioBytesSurviveLanguageAndFiles_data();
@@ -140,6 +147,11 @@ private slots:
     void pulledCableDuringWrite();
     void openFailureExplained_data();
     void openFailureExplained();
+    void closingProgressCancels_data();
+    void closingProgressCancels();
+    void verifyAfterWrite_data();
+    void verifyAfterWrite();
+    void restoreFromBackup();
 };
 
 void TestCloneLink::readFillsEditors()
@@ -171,6 +183,66 @@ void TestCloneLink::readFillsEditors()
     QVERIFY(!m_form->readButton->isChecked());
     QVERIFY(!m_form->clone()->progressWindow()->isVisible());
     QVERIFY(!m_form->serialPort->isOpen());
+}
+
+void TestCloneLink::writeWithoutReadKeepsRadioBytes_data()
+{
+    QTest::addColumn<QStringList>("simulator");
+    QTest::addColumn<bool>("backupBlocked");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("written");
+    // clang-format off
+    QTest::newRow("read first, then write") << QStringList{}                << false << "写入成功！"                                   << true;
+    QTest::newRow("no answer to the read")  << QStringList{"--drop", "1"}   << false << "对讲机没有应答，没有向它发送任何数据。请检查连线和端口设置，并确认对讲机已打开。" << false;
+    QTest::newRow("backup folder blocked")  << QStringList{}                << true  << "无法保存"                                     << false;
+    // clang-format on
+}
+
+void TestCloneLink::writeWithoutReadKeepsRadioBytes()
+{
+    // Editors from a data file, a radio with its own carried bytes and model
+    // block: a write with no read earlier in the run reads the radio first.
+    QFETCH(QStringList, simulator);
+    QFETCH(bool, backupBlocked);
+    QFETCH(QString, message);
+    QFETCH(bool, written);
+    QByteArray before = patternImage();
+    for (int a = layout::CarriedFirst; a <= layout::CarriedLast; ++a)
+        before[a] = char(0xC0 + a - layout::CarriedFirst);
+    for (int n = 1; n <= layout::ChannelCount; ++n)
+        before[layout::channelAddress(n) + layout::channel::Carried] = char(0x40 + n);
+    QVERIFY(startRadio(before, QStringList{"--no-pace", "--model", "9999"} + simulator));
+    fillEditors(m_form->state().editors);
+    const EditorState editors = m_form->state().editors;
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    auto restoreHome = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+    if (backupBlocked) {
+        QVERIFY(QDir().mkpath(m_dir.filePath("blocked")));
+        QFile blocker(m_dir.filePath("blocked/korvel-cps"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv("XDG_DATA_HOME", m_dir.filePath("blocked").toLocal8Bit());
+    }
+    m_form->startWrite();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_messages.isEmpty() && m_messages.last().text.contains(message), 20000);
+    QTRY_VERIFY(m_form->isEnabled());
+    QTest::qWait(200);
+    const QByteArray after = stopRadio();
+    // The read changed nothing in the editors.
+    QVERIFY(m_form->state().editors == editors);
+    if (!written) {
+        QCOMPARE(after, before);
+        return;
+    }
+    WriteImage expected = WriteImage::sentFrom(ReadImage::fromByteArray(before));
+    encodeImage(editors, ReadImage::fromByteArray(before), 0, expected, Language::Chinese);
+    QCOMPARE(after, laidOver(before, expected));
+    QCOMPARE(after.mid(layout::CarriedFirst, 7), before.mid(layout::CarriedFirst, 7));
+    QCOMPARE(after.mid(layout::ModelBlock, 8), before.mid(layout::ModelBlock, 8));
+    QVERIFY(after != before);
+    QFile backup(m_form->clone()->lastBackup());
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QCOMPARE(backup.readAll(), before);
 }
 
 void TestCloneLink::writeSendsEncodedBytesOnly()
@@ -266,10 +338,23 @@ void TestCloneLink::radioBytesSurviveLanguageAndFiles()
 
 void TestCloneLink::pulledCableDuringWrite()
 {
-    QVERIFY(startRadio(patternImage(), {"--no-pace", "--hangup-after", "20"}));
+    // The read before the write takes the program's first 36 messages (handshake,
+    // identity request, acknowledge, 16 requests each acknowledged, end); the
+    // write's own handshake is the 37th and its 17th block the 56th.
+    QVERIFY(startRadio(patternImage(), {"--no-pace", "--hangup-after", "56"}));
     m_form->startWrite();
-    QVERIFY(waitForMessage(QStringLiteral("请检查所有连线和端口设置"), 5000));
+    QTRY_VERIFY_WITH_TIMEOUT(m_messages.size() >= 2, 15000);
+    // The retry question stays as it was; the words after it say what the radio holds.
+    QCOMPARE(m_messages.at(0).text, QStringLiteral("请检查所有连线和端口设置"));
     QCOMPARE(m_messages.last().caption, QStringLiteral("错误"));
+    const QString backup = m_form->clone()->lastBackup();
+    QVERIFY(QFile::exists(backup));
+    QVERIFY2(m_messages.last().text.contains(QStringLiteral("写频在第 17 块（共 49 块）后中断")) &&
+                 m_messages.last().text.contains(QFileInfo(backup).fileName()),
+             qPrintable(m_messages.last().text));
+    QFile kept(backup);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), patternImage());
     QTRY_VERIFY(m_form->isEnabled());
     QVERIFY(!m_form->writeButton->isChecked());
     QVERIFY(!m_form->readButton->isChecked());
@@ -309,6 +394,168 @@ void TestCloneLink::openFailureExplained()
     QVERIFY(m_form->isEnabled());
     QVERIFY(!m_form->readButton->isChecked());
     other.close();
+}
+
+void TestCloneLink::closingProgressCancels_data()
+{
+    QTest::addColumn<bool>("duringWrite");
+    QTest::addColumn<bool>("english");
+    // clang-format off
+    QTest::newRow("reading before the write") << false << false;
+    QTest::newRow("sending blocks")           << true  << false;
+    QTest::newRow("sending blocks, English")  << true  << true;
+    // clang-format on
+}
+
+void TestCloneLink::closingProgressCancels()
+{
+    // The user closing the progress window is no silent radio: the session ends
+    // at once, no retry question comes, and the words say what the radio holds.
+    QFETCH(bool, duringWrite);
+    QFETCH(bool, english);
+    QVERIFY(startRadio(patternImage())); // paced, so the session can be caught part-way
+    if (english) {
+        LanguageDialog *dialog = m_form->languageDialog();
+        dialog->prepare();
+        dialog->languageList->setCurrentIndex(dialog->languageList->findText(QStringLiteral("English")));
+        dialog->applyChoice();
+    }
+    fillEditors(m_form->state().editors);
+    m_form->startWrite();
+    ProgressWindow *progress = m_form->clone()->progressWindow();
+    // The read is the write's first phase: the window and the pressed button say so.
+    QVERIFY(m_form->clone()->readingBeforeWrite());
+    QCOMPARE(progress->statusText->text(),
+             english ? QStringLiteral("Reading the radio before writing...Please wait")
+                     : QStringLiteral("写频前先读取对讲机...请稍等"));
+    QCOMPARE(progress->windowTitle(),
+             english ? QStringLiteral("Write Data To Radio") : QStringLiteral("向对讲机写入数据"));
+    QVERIFY(m_form->writeButton->isChecked());
+    QVERIFY(!m_form->readButton->isChecked());
+    if (duringWrite)
+        QTRY_VERIFY_WITH_TIMEOUT(session().session() == SessionKind::Write && session().blockIndex() >= 5,
+                                 20000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(session().readStep() >= 3, 10000);
+    const int sent = duringWrite ? session().blockIndex() : 0;
+    progress->close();
+    QTRY_VERIFY(!m_messages.isEmpty());
+    const QString text = m_messages.last().text;
+    for (const MessageRequest &m : std::as_const(m_messages))
+        QVERIFY2(!m.buttons.testFlag(QMessageBox::Retry), qPrintable(m.text));
+    QVERIFY2(text.startsWith(english ? QStringLiteral("You cancelled the session.")
+                                     : QStringLiteral("会话已被您取消。")),
+             qPrintable(text));
+    if (duringWrite) {
+        const QString backup = QFileInfo(m_form->clone()->lastBackup()).fileName();
+        QVERIFY(!backup.isEmpty());
+        const QString mixed = english ? QStringLiteral("The write stopped after %1 of 49 blocks").arg(sent)
+                                      : QStringLiteral("写频在第 %1 块（共 49 块）后中断").arg(sent);
+        QVERIFY2(text.contains(mixed) && text.contains(backup), qPrintable(text));
+    } else {
+        QVERIFY2(text.contains(english ? QStringLiteral("Nothing was written")
+                                       : QStringLiteral("没有向对讲机写入任何数据")),
+                 qPrintable(text));
+    }
+    QCOMPARE(session().phase(), CloneSession::Phase::Idle);
+    QVERIFY(m_form->isEnabled());
+    QVERIFY(!m_form->writeButton->isChecked());
+    QVERIFY(!m_form->readButton->isChecked());
+    QVERIFY(!m_form->serialPort->isOpen());
+    const int shown = m_messages.size();
+    QTest::qWait(800); // no timeout question follows later either
+    QCOMPARE(m_messages.size(), shown);
+    const QByteArray after = stopRadio();
+    if (!duringWrite)
+        QCOMPARE(after, patternImage());
+}
+
+void TestCloneLink::verifyAfterWrite_data()
+{
+    QTest::addColumn<int>("corrupt");
+    QTest::newRow("radio stores what it was sent") << -1;
+    QTest::newRow("radio stores one byte wrong") << 0x010;
+}
+
+void TestCloneLink::verifyAfterWrite()
+{
+    QFETCH(int, corrupt);
+    QStringList options = {"--no-pace"};
+    if (corrupt >= 0)
+        options << "--corrupt-store" << QString::number(corrupt);
+    QVERIFY(startRadio(patternImage(), options));
+    fillEditors(m_form->state().editors);
+    const EditorState editors = m_form->state().editors;
+    QVERIFY(m_form->verifyWriteAction->isChecked());
+    m_form->startWrite();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_messages.isEmpty() && !m_form->clone()->verifying() &&
+                                 session().phase() == CloneSession::Phase::Idle && m_form->isEnabled(),
+                             20000);
+    QTest::qWait(100);
+    QCOMPARE(m_messages.size(), 1); // neither read's success is news of its own
+    const MessageRequest &shown = m_messages.last();
+    if (corrupt < 0) {
+        QCOMPARE(shown.text, QStringLiteral("写入成功！"));
+        QCOMPARE(shown.informativeText, QStringLiteral("已校验：对讲机中的数据与写入的完全一致。"));
+    } else {
+        QCOMPARE(shown.icon, QMessageBox::Critical);
+        QVERIFY2(shown.text.contains(settingName(corrupt, Language::Chinese)), qPrintable(shown.text));
+    }
+    // The read-back leaves the editors alone and keeps no backup of its own.
+    QVERIFY(m_form->state().editors == editors);
+    QCOMPARE(BackupStore().list().size(), 1);
+    QVERIFY(!m_form->writeButton->isChecked());
+    QVERIFY(!m_form->readButton->isChecked());
+    stopRadio();
+}
+
+void TestCloneLink::restoreFromBackup()
+{
+    // Read (a backup of the radio as it was), write other settings, restore the
+    // backup from the File menu: the radio is back byte for byte, verified.
+    EditorState source;
+    fillEditors(source);
+    WriteImage image;
+    encodeImage(source, ReadImage::fromByteArray(patternImage()), 1, image, Language::Chinese);
+    const QByteArray original = laidOver(patternImage(), image);
+    QVERIFY(startRadio(original, {"--no-pace"}));
+    m_form->startRead();
+    QVERIFY(waitForMessage(QStringLiteral("读取成功！")));
+    QTRY_VERIFY(m_form->isEnabled());
+    const QString first = m_form->clone()->lastBackup();
+    m_form->state().editors.channels.setCell(1, 1, QStringLiteral("145.50000"));
+    m_form->state().editors.channels.setCell(1, 2, QStringLiteral("145.50000"));
+    m_messages.clear();
+    m_form->startWrite();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_messages.isEmpty() && m_form->isEnabled() && !m_form->clone()->verifying(),
+                             20000);
+    QCOMPARE(m_messages.last().text, QStringLiteral("写入成功！"));
+
+    QList<BackupEntry> offered;
+    setBackupChoiceHandler([&](const QList<BackupEntry> &backups) {
+        offered = backups;
+        return std::optional<QString>(first);
+    });
+    auto resetChoice = qScopeGuard([] { setBackupChoiceHandler({}); });
+    const EditorState editors = m_form->state().editors;
+    m_messages.clear();
+    m_form->restoreBackupAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(m_messages.size() >= 2 && m_form->isEnabled() && !m_form->clone()->verifying() &&
+                                 session().phase() == CloneSession::Phase::Idle,
+                             20000);
+    QCOMPARE(offered.size(), 1);
+    QCOMPARE(offered.first().path, first);
+    QVERIFY(m_messages.first().text.contains(QFileInfo(first).fileName())); // the confirmation
+    QCOMPARE(m_messages.last().text, QStringLiteral("写入成功！"));
+    QCOMPARE(m_messages.last().informativeText, QStringLiteral("已校验：对讲机中的数据与写入的完全一致。"));
+    QVERIFY(m_form->state().editors == editors);
+    // A fresh backup of the radio as the write had left it came first.
+    const QList<BackupEntry> now = BackupStore().list();
+    QCOMPARE(now.size(), 2);
+    QFile fresh(now.first().path);
+    QVERIFY(fresh.open(QIODevice::ReadOnly));
+    QVERIFY(fresh.readAll() != original);
+    QCOMPARE(stopRadio(), original);
 }
 
 KORVEL_TEST_MAIN(TestCloneLink)

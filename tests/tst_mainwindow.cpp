@@ -140,12 +140,12 @@ void TestMainWindow::menus()
 void TestMainWindow::hiddenMenusStayHidden()
 {
     // The separators sit where the menus put them, and the menu bar order is fixed.
-    QCOMPARE(
-        m_form->fileMenu->actions(),
-        QList<QAction *>({m_form->newAction, m_form->openAction, m_form->saveAction,
-                          m_form->exportChannelsAction, m_form->importChannelsAction, m_form->fileSeparator,
-                          m_form->printAction, m_form->previewAction, m_form->recentFilesMenu->menuAction(),
-                          m_form->exitSeparator, m_form->exitAction}));
+    QCOMPARE(m_form->fileMenu->actions(),
+             QList<QAction *>({m_form->newAction, m_form->openAction, m_form->saveAction,
+                               m_form->exportChannelsAction, m_form->importChannelsAction,
+                               m_form->restoreBackupAction, m_form->fileSeparator, m_form->printAction,
+                               m_form->previewAction, m_form->recentFilesMenu->menuAction(),
+                               m_form->exitSeparator, m_form->exitAction}));
     QVERIFY(m_form->fileSeparator->isSeparator() && m_form->exitSeparator->isSeparator());
     // The undo and channel items follow the dialogs.
     QCOMPARE(m_form->editMenu->actions().mid(0, 4),

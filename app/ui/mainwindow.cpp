@@ -468,7 +468,7 @@ void MainWindow::exitProgram()
 void MainWindow::startWrite()
 {
     if (m_clone != nullptr)
-        m_clone->session().startWrite();
+        m_clone->startWrite();
 }
 
 void MainWindow::startRead()

@@ -139,6 +139,8 @@ public:
     // Added File menu entries: channel list export and import after Save, and
     // the recent files submenu (one action per file) before Exit.
     QAction *exportChannelsAction = nullptr, *importChannelsAction = nullptr;
+    // File: restore the radio from a backup; Program: verify each write by reading it back.
+    QAction *restoreBackupAction = nullptr, *verifyWriteAction = nullptr;
     QMenu *recentFilesMenu = nullptr;
 
     // Toolbar; fileDivider, 8 and 10 are dividers. writeButton and readButton
@@ -193,6 +195,9 @@ public slots:
     void showDtmfSettings();
     void exportChannels();
     void importChannels();
+    /** Lets the user pick a backup and writes it to the radio exactly, after a fresh backup; then verifies.
+     */
+    void restoreFromBackup();
 
     /** Writes the channel numbers "1".."16" into column 0 (on every activation). */
     void writeChannelNumbers();

@@ -7,13 +7,16 @@
 #include "app/ui/languagedialog.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/qttranslation.h"
+#include "app/ui/restoredialog.h"
 #include "app/windowtitle.h"
 #include "common/ui/messagebox.h"
 #include "editors/ui/channelgrid.h"
 #include "editors/ui/keypreview.h"
 #include "editors/ui/settingsdialog.h"
+#include "files/backupstore.h"
 #include "files/channelcsv.h"
 #include "files/datafile.h"
+#include "link/ui/clonewindowhost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,6 +79,50 @@ void MainWindow::createFileCommands()
     fileMenu->insertMenu(exitSeparator, recentFilesMenu);
     connect(exportChannelsAction, &QAction::triggered, this, &MainWindow::exportChannels);
     connect(importChannelsAction, &QAction::triggered, this, &MainWindow::importChannels);
+
+    restoreBackupAction = new QAction(fileCommandStartCaption("RestoreBackup"), fileMenu);
+    restoreBackupAction->setObjectName(QStringLiteral("RestoreBackup"));
+    fileMenu->insertAction(fileSeparator, restoreBackupAction);
+    connect(restoreBackupAction, &QAction::triggered, this, &MainWindow::restoreFromBackup);
+    verifyWriteAction = new QAction(fileCommandStartCaption("VerifyWrite"), programMenu);
+    verifyWriteAction->setObjectName(QStringLiteral("VerifyWrite"));
+    verifyWriteAction->setCheckable(true);
+    verifyWriteAction->setChecked(true);
+    programMenu->addSeparator();
+    programMenu->addAction(verifyWriteAction);
+    connect(verifyWriteAction, &QAction::toggled, this, [this](bool on) {
+        if (m_clone != nullptr)
+            m_clone->setVerifyAfterWrite(on);
+    });
+}
+
+void MainWindow::restoreFromBackup()
+{
+    if (m_clone == nullptr || m_clone->session().phase() != CloneSession::Phase::Idle)
+        return;
+    const Language language = m_state.language();
+    const auto tell = [this, language](const captions::MessageTexts &texts, QMessageBox::Icon icon,
+                                       QMessageBox::StandardButtons buttons = QMessageBox::Ok) {
+        return language == Language::English ? messageDialog(this, icon, texts.text, buttons)
+                                             : messageBox(this, icon, texts.caption, texts.text, buttons);
+    };
+    const QList<BackupEntry> backups = BackupStore().list();
+    if (backups.isEmpty()) {
+        tell(captions::noBackupsMessage(language), QMessageBox::Information);
+        return;
+    }
+    const std::optional<QString> chosen = chooseBackup(this, backups, language);
+    if (!chosen)
+        return;
+    const BackupLoad backup = BackupStore::load(*chosen);
+    if (!backup.image) {
+        tell(captions::unusableBackupMessage(language, backup.message), QMessageBox::Critical);
+        return;
+    }
+    if (tell(captions::confirmRestoreMessage(language, QFileInfo(*chosen).fileName()), QMessageBox::Question,
+             QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    m_clone->startRestore(*backup.image);
 }
 
 LanguageDialog *MainWindow::languageDialog()
@@ -117,7 +164,9 @@ void MainWindow::applyCaptions(captions::CaptionSet set)
                                                {"ToolButton11", helpButton}};
     const QHash<QString, QAction *> fileCommands = {{"ExportChannels", exportChannelsAction},
                                                     {"ImportChannels", importChannelsAction},
-                                                    {"RecentFiles", recentFilesMenu->menuAction()}};
+                                                    {"RecentFiles", recentFilesMenu->menuAction()},
+                                                    {"RestoreBackup", restoreBackupAction},
+                                                    {"VerifyWrite", verifyWriteAction}};
     for (const captions::ControlCaption &caption : captions::fileCommandCaptions())
         if (QAction *item = fileCommands.value(caption.control))
             item->setText(caption.text(set));

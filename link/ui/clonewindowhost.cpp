@@ -53,16 +53,32 @@ CloneWindowHost::CloneWindowHost(CloneContext context, SerialPort &comm, Progres
     : CloneDriver(std::move(context), comm, mainWindow), m_mainWindow(mainWindow), m_progress(progress),
       m_setButtonDown(std::move(setButtonDown))
 {
+    connect(progress, &ProgressWindow::closedByUser, this, &CloneDriver::cancelByUser);
 }
 
 void CloneWindowHost::setProgressCaption(const QString &caption)
 {
-    m_progress->setWindowTitle(caption);
+    // The reads before and after a write belong to the write: the window keeps its caption.
+    const bool english = language() == Language::English;
+    if (readingBeforeWrite() || verifying())
+        m_progress->setWindowTitle(english ? QStringLiteral("Write Data To Radio")
+                                           : QStringLiteral("向对讲机写入数据"));
+    else
+        m_progress->setWindowTitle(caption);
 }
 
 void CloneWindowHost::setProgressText(const QString &text)
 {
-    m_progress->statusText->setText(text);
+    const bool english = language() == Language::English;
+    if (readingBeforeWrite())
+        m_progress->statusText->setText(english
+                                            ? QStringLiteral("Reading the radio before writing...Please wait")
+                                            : QStringLiteral("写频前先读取对讲机...请稍等"));
+    else if (verifying())
+        m_progress->statusText->setText(english ? QStringLiteral("Reading back to verify...Please wait")
+                                                : QStringLiteral("正在读回校验...请稍等"));
+    else
+        m_progress->statusText->setText(text);
 }
 
 void CloneWindowHost::setProgressRange(int minimum, int maximum)
@@ -82,7 +98,7 @@ void CloneWindowHost::showProgress()
 
 void CloneWindowHost::closeProgress()
 {
-    m_progress->close();
+    m_progress->closeByProgram();
 }
 
 void CloneWindowHost::setMainWindowEnabled(bool enabled)
@@ -93,6 +109,9 @@ void CloneWindowHost::setMainWindowEnabled(bool enabled)
 
 void CloneWindowHost::setSessionButtonDown(SessionKind kind, bool down)
 {
+    // The read before a write and the read-back after it show the write button pressed.
+    if (kind == SessionKind::Read && (readingBeforeWrite() || verifying()))
+        kind = SessionKind::Write;
     if (m_setButtonDown)
         m_setButtonDown(kind, down);
 }
@@ -116,6 +135,11 @@ void CloneWindowHost::closeDialogs()
 
 void CloneWindowHost::inform(const SessionMessage &message)
 {
+    // The reads before and after a write are its phases: their success is no news of their own.
+    if ((readingBeforeWrite() || verifying()) && message.icon == SessionMessage::Icon::Information)
+        return;
+    if (holdWriteSuccess(message))
+        return;
     show(m_mainWindow, message);
 }
 
@@ -125,7 +149,30 @@ void CloneWindowHost::askRetry(const SessionMessage &message)
     // the session has finished its step before the answer comes back.
     QMetaObject::invokeMethod(
         this,
-        [this, message]() { session().answerTimeout(show(m_mainWindow, message) == QMessageBox::Retry); },
+        [this, message]() {
+            const bool retry = show(m_mainWindow, message) == QMessageBox::Retry;
+            if (!retry) {
+                // What the radio holds now, and what to do about it.
+                const SessionKind kind =
+                    session().isButtonDown(SessionKind::Write) ? SessionKind::Write : SessionKind::Read;
+                const bool readFirst = readingBeforeWrite();
+                const bool readBack = verifying();
+                cancelReadBeforeWrite();
+                session().answerTimeout(false);
+                if (readBack) {
+                    finishVerify(std::nullopt);
+                } else if (readFirst) {
+                    OutcomeFacts facts;
+                    informOutcome(session().readStep() == 0 ? SessionOutcome::NoAnswer
+                                                            : SessionOutcome::Cancelled,
+                                  facts);
+                } else {
+                    informUnfinished(kind);
+                }
+                return;
+            }
+            session().answerTimeout(true);
+        },
         Qt::QueuedConnection);
 }
 

@@ -33,8 +33,17 @@ void ProgressWindow::portClosingWindowClosed()
         m_comm->close();
 }
 
+void ProgressWindow::closeByProgram()
+{
+    m_closingByProgram = true;
+    close();
+    m_closingByProgram = false;
+}
+
 void ProgressWindow::closeEvent(QCloseEvent *event)
 {
+    if (!m_closingByProgram && isVisible())
+        emit closedByUser();
     portClosingWindowClosed();
     QWidget::closeEvent(event);
 }

@@ -35,6 +35,12 @@ public:
 
     /** Runs whenever the window closes: closes the port (nothing when it is closed). */
     void portClosingWindowClosed();
+    /** Closes the window for the program (a session ended), which is not the user's cancel. */
+    void closeByProgram();
+
+signals:
+    /** The user closed the window while it was shown; sent before the port closes. */
+    void closedByUser();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -43,6 +49,7 @@ protected:
 private:
     SerialPort *m_comm;
     QWidget *m_mainWindow;
+    bool m_closingByProgram = false;
 };
 
 } // namespace korvel::ui

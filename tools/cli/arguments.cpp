@@ -17,15 +17,17 @@ const OptionSyntax Lang = option("lang", 0, "zh|en", {QStringLiteral("zh"), QStr
 const OptionSyntax Base = option("base", 0, "RADIO.bin");
 const OptionSyntax OutputCsv = option("output", 'o', "CHANNELS.csv");
 const OptionSyntax BaseRk = option("base", 0, "FILE.rk");
+const OptionSyntax NoBackup = option("no-backup", 0, "");
+const OptionSyntax Verify = option("verify", 0, "");
 
 QList<CommandSyntax> buildCommands()
 {
     const QString output = QStringLiteral("output");
     return {
         {QStringLiteral("read"),
-         QStringLiteral("PORT -o FILE.rk [--image RADIO.bin] [--lang zh|en]"),
+         QStringLiteral("PORT -o FILE.rk [--image RADIO.bin] [--lang zh|en] [--no-backup]"),
          {QStringLiteral("PORT")},
-         {OutputRk, option("image", 0, "RADIO.bin"), Lang},
+         {OutputRk, option("image", 0, "RADIO.bin"), Lang, NoBackup},
          {output},
          QStringLiteral(
              "Reads the radio's memory over the serial port PORT (such as /dev/ttyUSB0 or COM1)\n"
@@ -34,19 +36,44 @@ QList<CommandSyntax> buildCommands()
              "\n"
              "  -o, --output FILE.rk   the data file to write\n"
              "  --image RADIO.bin      also keep the 1024 bytes read, as a backup\n"
-             "  --lang zh|en           language of the data file and the messages (default zh)\n")},
+             "  --lang zh|en           language of the data file and the messages (default zh)\n"
+             "  --no-backup            do not keep the image read among the automatic backups\n")},
         {QStringLiteral("write"),
-         QStringLiteral("PORT FILE.rk [--base RADIO.bin]"),
+         QStringLiteral("PORT FILE.rk [--base RADIO.bin] [--verify] [--no-backup]"),
          {QStringLiteral("PORT"), QStringLiteral("FILE.rk")},
-         {Base},
+         {Base, Verify, NoBackup},
          {},
          QStringLiteral(
              "Checks the settings of a data file and, when all of them convert, writes them to\n"
              "the radio on PORT. Nothing is sent when a setting is wrong: every failure is listed\n"
              "with its place. The bytes a write carries over from the radio come from --base;\n"
-             "without it the radio is read first and its own bytes are carried.\n"
+             "without it the radio is read first, its memory kept as an automatic backup, and\n"
+             "its own bytes are carried. When the backup cannot be saved nothing is written.\n"
              "\n"
-             "  --base RADIO.bin   a 1024-byte image of this radio to carry bytes from\n")},
+             "  --base RADIO.bin   a 1024-byte image of this radio to carry bytes from\n"
+             "  --verify           read the radio back after the write and compare\n"
+             "  --no-backup        do not keep the image read first among the automatic backups\n")},
+        {QStringLiteral("restore"),
+         QStringLiteral("PORT BACKUP.bin [--yes] [--verify] [--no-backup] [--lang zh|en]"),
+         {QStringLiteral("PORT"), QStringLiteral("BACKUP.bin")},
+         {option("yes", 'y', ""), Verify, NoBackup, Lang},
+         {},
+         QStringLiteral(
+             "Writes a backup (a 1024-byte image, such as one listed by \"backups\") back to the\n"
+             "radio on PORT exactly: every byte a write sends comes from the backup. The radio's\n"
+             "memory is read and kept as a fresh backup first.\n"
+             "\n"
+             "  -y, --yes          do not ask for confirmation\n"
+             "  --verify           read the radio back after the write and compare\n"
+             "  --no-backup        do not read and keep the radio's memory first\n"
+             "  --lang zh|en       language of the messages (default zh)\n")},
+        {QStringLiteral("backups"),
+         QString(),
+         {},
+         {},
+         {},
+         QStringLiteral("Lists the automatic backups of radios read, newest first: date, time, model,\n"
+                        "the first channels' receive frequencies and the file.\n")},
         {QStringLiteral("decode"),
          QStringLiteral("RADIO.bin -o FILE.rk [--lang zh|en]"),
          {QStringLiteral("RADIO.bin")},

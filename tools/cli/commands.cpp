@@ -3,11 +3,14 @@
 #include "console.h"
 #include "app/appstate.h"
 #include "editors/languageswitch.h"
+#include "files/backupstore.h"
 #include "files/channelcsv.h"
 #include "files/datafile.h"
 #include "files/outputfile.h"
+#include "image/imagecheck.h"
 #include "image/transfer.h"
 #include "link/portlist.h"
+#include "link/sessionoutcome.h"
 #include "print/channellistreport.h"
 #include "terminalhost.h"
 
@@ -129,6 +132,87 @@ QStringList failureLines(const QList<TransferFailure> &failures, Language langua
     return lines;
 }
 
+/** Keeps an image just read among the automatic backups, unless --no-backup; the outcome either way. */
+BackupResult keepBackup(const ParsedCommand &parsed, const ReadImage &image)
+{
+    if (parsed.has(QStringLiteral("no-backup")))
+        return {true, QString(), QString()};
+    const BackupResult result = BackupStore().save(image);
+    if (result.ok)
+        printError(QStringLiteral("Backup: %1").arg(result.path));
+    return result;
+}
+
+/** Prints the words of an outcome, a failure after "korvel-cli: ". */
+void printOutcome(SessionOutcome outcome, const OutcomeFacts &facts, Language language)
+{
+    const QStringList lines = outcomeLines(outcome, facts, language);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        printError(i == 0 && isFailure(outcome) ? QStringLiteral("korvel-cli: ") + lines.at(i) : lines.at(i));
+}
+
+/** Reads the radio without touching the editors; the read's own messages say why it failed. */
+bool readRadio(TerminalHost &host)
+{
+    host.setDecodeAfterRead(false);
+    const bool ok = host.run(SessionKind::Read);
+    host.setDecodeAfterRead(true);
+    return ok;
+}
+
+/**
+ * Reads the radio before a write and keeps what it held as a backup. False
+ * when the read failed or the backup could not be saved: nothing may be sent then.
+ */
+bool readBeforeWrite(const ParsedCommand &parsed, TerminalHost &host)
+{
+    printError(QStringLiteral("Reading the radio first, to carry over the bytes it keeps."));
+    if (!readRadio(host)) {
+        printError(QStringLiteral("korvel-cli: the radio could not be read; nothing was written."));
+        return false;
+    }
+    const BackupResult backup = keepBackup(parsed, host.readImage());
+    if (!backup.ok) {
+        OutcomeFacts facts;
+        facts.reason = backup.message;
+        printOutcome(SessionOutcome::BackupFailed, facts, host.language());
+        return false;
+    }
+    host.setBackupPath(backup.path);
+    return true;
+}
+
+/** The write session, then with --verify a read-back compared with every byte it sent. */
+int writeAndVerify(const ParsedCommand &parsed, TerminalHost &host)
+{
+    if (!host.run(SessionKind::Write))
+        return ExitFailed;
+    if (!parsed.has(QStringLiteral("verify")))
+        return ExitDone;
+    const WriteImage sent = host.writeImage();
+    if (!readRadio(host)) {
+        printError(
+            QStringLiteral("korvel-cli: the radio could not be read back; the write is not verified."));
+        return ExitFailed;
+    }
+    keepBackup(parsed, host.readImage()); // the read-back is a backup like any read; its loss stops nothing
+    OutcomeFacts facts;
+    facts.differences = differingSettings(compareWritten(sent, host.readImage()), host.language());
+    const SessionOutcome outcome =
+        facts.differences.isEmpty() ? SessionOutcome::Verified : SessionOutcome::VerifyDiffers;
+    printOutcome(outcome, facts, host.language());
+    return isFailure(outcome) ? ExitFailed : ExitDone;
+}
+
+/** Asks on the terminal whether to go on; anything but y or yes is no. */
+bool confirmed(const QString &question)
+{
+    printErrorRaw(question + QStringLiteral(" [y/N] "));
+    QTextStream in(stdin);
+    const QString answer = in.readLine().trimmed().toLower();
+    return answer == QLatin1String("y") || answer == QLatin1String("yes");
+}
+
 // ---------------------------------------------------------------------------
 // The commands
 
@@ -151,10 +235,14 @@ int runRead(const ParsedCommand &parsed)
     if (!host.run(SessionKind::Read))
         return ExitFailed;
     // The raw bytes first: they are the backup if the data file cannot be written.
-    bool ok = true;
+    const BackupResult backup = keepBackup(parsed, host.readImage());
+    if (!backup.ok)
+        printError(QStringLiteral("korvel-cli: the backup could not be saved: %1").arg(backup.message));
+    bool ok = backup.ok;
     if (parsed.has(QStringLiteral("image")))
         ok = saveBytes(parsed.value(QStringLiteral("image")), host.readImage().toByteArray(),
-                       state.language());
+                       state.language()) &&
+             ok;
     ok = saveDataFile(state, parsed.value(OutputOption)) && ok;
     return ok ? ExitDone : ExitFailed;
 }
@@ -180,19 +268,49 @@ int runWrite(const ParsedCommand &parsed)
         if (!base)
             return ExitFailed;
         host.readImage() = *base;
-    } else {
+    } else if (!readBeforeWrite(parsed, host)) {
         // Without a base the bytes a write carries over come from the radio itself,
         // so the write never puts zeros where the radio had data.
-        printError(QStringLiteral("Reading the radio first, to carry over the bytes it keeps."));
-        host.setDecodeAfterRead(false);
-        if (!host.run(SessionKind::Read)) {
-            printError(QStringLiteral("korvel-cli: the radio could not be read; nothing was written."));
-            return ExitFailed;
-        }
+        return ExitFailed;
     }
     // Bytes the encode leaves as they were must be the radio's, never zeros.
     host.seedWriteImageFromRead();
-    return host.run(SessionKind::Write) ? ExitDone : ExitFailed;
+    return writeAndVerify(parsed, host);
+}
+
+int runRestore(const ParsedCommand &parsed)
+{
+    const QString path = parsed.positionals.at(1);
+    const BackupLoad backup = BackupStore::load(path);
+    if (!backup.image) {
+        printError(QStringLiteral("korvel-cli: ") + backup.message);
+        return ExitFailed;
+    }
+    AppState state = freshState(languageOption(parsed));
+    state.PortName = parsed.positionals.at(0);
+    if (!parsed.has(QStringLiteral("yes")) &&
+        !confirmed(QStringLiteral("Write %1 to the radio on %2, replacing all its settings?")
+                       .arg(path, state.PortName))) {
+        printError(QStringLiteral("korvel-cli: nothing was written."));
+        return ExitFailed;
+    }
+    SerialPort comm;
+    TerminalHost host({state.editors, state.PortName, state.languageSource()}, comm);
+    if (!parsed.has(QStringLiteral("no-backup")) && !readBeforeWrite(parsed, host))
+        return ExitFailed;
+    // Every byte a write sends comes from the backup, none from the editors.
+    host.setFixedWriteImage(WriteImage::sentFrom(*backup.image));
+    return writeAndVerify(parsed, host);
+}
+
+int runBackups(const ParsedCommand &)
+{
+    for (const BackupEntry &entry : BackupStore().list())
+        printOutput(QStringLiteral("%1  %2  %3  %4")
+                        .arg(entry.taken.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                             entry.model.leftJustified(7),
+                             entry.frequencies.join(QLatin1Char(' ')).leftJustified(29), entry.path));
+    return ExitDone;
 }
 
 int runDecode(const ParsedCommand &parsed)
@@ -335,11 +453,12 @@ int runCommand(const QString &command, const ParsedCommand &parsed)
 {
     using Runner = int (*)(const ParsedCommand &);
     static const QList<std::pair<QString, Runner>> runners = {
-        {QStringLiteral("read"), runRead},     {QStringLiteral("write"), runWrite},
-        {QStringLiteral("decode"), runDecode}, {QStringLiteral("encode"), runEncode},
-        {QStringLiteral("check"), runCheck},   {QStringLiteral("print"), runPrint},
-        {QStringLiteral("export"), runExport}, {QStringLiteral("import"), runImport},
-        {QStringLiteral("ports"), runPorts},
+        {QStringLiteral("read"), runRead},       {QStringLiteral("write"), runWrite},
+        {QStringLiteral("decode"), runDecode},   {QStringLiteral("encode"), runEncode},
+        {QStringLiteral("check"), runCheck},     {QStringLiteral("print"), runPrint},
+        {QStringLiteral("export"), runExport},   {QStringLiteral("import"), runImport},
+        {QStringLiteral("ports"), runPorts},     {QStringLiteral("restore"), runRestore},
+        {QStringLiteral("backups"), runBackups},
     };
     for (const auto &[name, runner] : runners)
         if (name == command)

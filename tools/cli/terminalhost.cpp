@@ -1,6 +1,7 @@
 #include "terminalhost.h"
 
 #include "console.h"
+#include "link/sessionoutcome.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -19,6 +20,9 @@ TerminalHost::TerminalHost(CloneContext context, SerialPort &comm, QObject *pare
     // The line settings and the 20 ms chunk gap the session expects, as the main window's serialPort has
     // them.
     comm.configureForClone();
+    // The commands decide which reads become backups (decode turns a file, not a radio, into editors).
+    setKeepBackups(false);
+    setVerifyAfterWrite(false); // the commands verify on their own terms (--verify)
 }
 
 bool TerminalHost::run(SessionKind kind)
@@ -132,6 +136,16 @@ void TerminalHost::askRetry(const SessionMessage &message)
 {
     closeProgress();
     printError(QStringLiteral("korvel-cli: ") + message.text);
+    // Then what the radio holds now and what to do about it.
+    const CloneSession &s = session();
+    const bool write = m_kind == SessionKind::Write;
+    OutcomeFacts facts;
+    facts.write = write;
+    facts.blocksSent = write && s.writeStep() >= 3 ? s.blockIndex() : 0;
+    facts.backup = m_backupPath;
+    const SessionOutcome outcome = unfinishedOutcome(write, write ? s.writeStep() : s.readStep());
+    for (const QString &line : outcomeLines(outcome, facts, language()))
+        printError(line);
     // Nobody is asked: the session ends as after Cancel, once this call has returned.
     QTimer::singleShot(0, this, [this]() { session().answerTimeout(false); });
 }

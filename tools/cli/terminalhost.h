@@ -24,6 +24,8 @@ public:
     bool run(SessionKind kind);
     /** False: a read session only fills the read image and leaves the editors alone. */
     void setDecodeAfterRead(bool decode) { m_decodeAfterRead = decode; }
+    /** The backup taken just before the next write, named in the words after a write that stopped. */
+    void setBackupPath(const QString &path) { m_backupPath = path; }
 
     void setProgressCaption(const QString &caption) override;
     void setProgressText(const QString &text) override;
@@ -57,6 +59,7 @@ private:
 
     SessionKind m_kind = SessionKind::Read;
     bool m_decodeAfterRead = true;
+    QString m_backupPath;
     bool m_succeeded = false;
     bool m_ended = false;
     QEventLoop *m_loop = nullptr;

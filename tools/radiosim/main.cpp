@@ -47,6 +47,7 @@ struct Options
     int repeatMessage = 0;
     QByteArray tokenOnly; // every message answered with these bytes alone
     int splitIdentityAt = 0;
+    int corruptAddress = -1;
     bool verbose = false;
 };
 
@@ -101,6 +102,7 @@ void usage(FILE *to)
                  "                      ack (0x06), identity (the 'W' identity) or finish ('F')\n"
                  "  --split-identity N  send the identity as its first N bytes, a pause (--split-gap),\n"
                  "                      the rest\n"
+                 "  --corrupt-store ADDR  store the byte a write sends to ADDR (such as 0x16A) inverted\n"
                  "  --verbose           log every message on stderr\n"
                  "  --help              show this text\n");
 }
@@ -136,6 +138,7 @@ int parseOptions(int argc, char **argv, Options &o)
         Repeat,
         TokenOnly,
         SplitIdentity,
+        Corrupt,
         Verbose,
         Help
     };
@@ -157,6 +160,7 @@ int parseOptions(int argc, char **argv, Options &o)
                                          {"repeat", required_argument, nullptr, Repeat},
                                          {"token-only", required_argument, nullptr, TokenOnly},
                                          {"split-identity", required_argument, nullptr, SplitIdentity},
+                                         {"corrupt-store", required_argument, nullptr, Corrupt},
                                          {"verbose", no_argument, nullptr, Verbose},
                                          {"help", no_argument, nullptr, Help},
                                          {nullptr, 0, nullptr, 0}};
@@ -233,6 +237,13 @@ int parseOptions(int argc, char **argv, Options &o)
         case SplitIdentity:
             ok = parseInt(optarg, o.splitIdentityAt) && o.splitIdentityAt > 0;
             break;
+        case Corrupt: {
+            char *end = nullptr;
+            const long address = std::strtol(optarg, &end, 0);
+            ok = end != optarg && *end == '\0' && address >= 0 && address < radiosim::Radio::MemorySize;
+            o.corruptAddress = int(address);
+            break;
+        }
         case Verbose:
             o.verbose = true;
             break;
@@ -456,6 +467,7 @@ int main(int argc, char **argv)
         return parsed;
 
     radiosim::Radio radio(o.model);
+    radio.corruptAddress = o.corruptAddress;
     if (!loadImage(o, radio))
         return 1;
 

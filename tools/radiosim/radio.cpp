@@ -75,6 +75,9 @@ QByteArray Radio::answer(const QByteArray &message)
         const int address = byte(1) << 8 | byte(2);
         for (int i = 0; i < byte(3) && address + i < MemorySize; ++i)
             memory[address + i] = std::uint8_t(message.at(4 + i));
+        // A cell that does not keep what it was given: the block is still acknowledged.
+        if (corruptAddress >= address && corruptAddress < address + byte(3) && corruptAddress < MemorySize)
+            memory[corruptAddress] = std::uint8_t(~memory[corruptAddress]);
         written = true;
         return QByteArray(1, Ack);
     }

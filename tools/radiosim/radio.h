@@ -33,6 +33,8 @@ public:
     std::array<std::uint8_t, MemorySize> memory{};
     /** True once a write block changed the memory. */
     bool written = false;
+    /** A fault: a write block that covers this address stores its byte inverted (-1: none). */
+    int corruptAddress = -1;
 
 private:
     QByteArray m_identity;
