@@ -3,6 +3,8 @@
 
 #include "testenv.h"
 
+#include "clirun.h"
+
 #include "files/backupstore.h"
 #include "image/imagecheck.h"
 #include "imagedump.h"
@@ -13,93 +15,6 @@
 #include <QTemporaryDir>
 
 using namespace korvel;
-
-namespace {
-
-struct CliRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-
-    QString outText() const { return QString::fromUtf8(out); }
-    QString errText() const { return QString::fromUtf8(err); }
-};
-
-/** Runs korvel-cli with nothing on its standard input; environment: replacements for the test's own. */
-CliRun runCli(const QStringList &arguments, const QProcessEnvironment &environment = {})
-{
-    QProcess process;
-    if (!environment.isEmpty())
-        process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(KORVEL_CLI_PATH), arguments);
-    process.closeWriteChannel();
-    CliRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-/** The radio simulator, playing a radio whose memory is an image file. */
-class RadioSim
-{
-public:
-    ~RadioSim()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    /** Starts it on imagePath; the device to use as the port is device(). */
-    bool start(const QString &imagePath, const QStringList &extra = {})
-    {
-        m_process.start(QStringLiteral(KORVEL_RADIOSIM_PATH),
-                        QStringList{QStringLiteral("--image"), imagePath, QStringLiteral("--no-pace")} +
-                            extra);
-        if (!m_process.waitForStarted(10000))
-            return false;
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(10000))
-                return false;
-        m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-        return !m_device.isEmpty();
-    }
-    QString device() const { return m_device; }
-
-    /** Ends it; it saves its memory to the image file on the way out. Returns its log. */
-    QString stop()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(10000);
-        return QString::fromUtf8(m_process.readAllStandardError());
-    }
-
-private:
-    QProcess m_process;
-    QString m_device;
-};
-
-} // namespace
 
 class TestCli : public QObject
 {

@@ -5,86 +5,14 @@
 
 #include "testenv.h"
 
+#include "clirun.h"
+
 #include "imagedump.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 
 using namespace korvel;
-
-namespace {
-
-struct CliRun
-{
-    int exitCode = -1;
-    QString err;
-};
-
-CliRun runCli(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(KORVEL_CLI_PATH), arguments);
-    CliRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-/** The radio simulator on a pseudo-terminal, its memory an image file. */
-class RadioSim
-{
-public:
-    ~RadioSim() { stop(); }
-
-    bool start(const QString &imagePath, const QStringList &extra)
-    {
-        m_process.start(QStringLiteral(KORVEL_RADIOSIM_PATH),
-                        QStringList{QStringLiteral("--image"), imagePath, QStringLiteral("--no-pace")} +
-                            extra);
-        if (!m_process.waitForStarted(10000))
-            return false;
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(10000))
-                return false;
-        m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-        return !m_device.isEmpty();
-    }
-    QString device() const { return m_device; }
-    /** Ends it; it saves its memory on the way out. */
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000)) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-private:
-    QProcess m_process;
-    QString m_device;
-};
-
-} // namespace
 
 class TestCliFaults : public QObject
 {
@@ -157,16 +85,16 @@ void TestCliFaults::readEndsWellOrLeavesNoFile()
 
     const CliRun run = runCli({"read", sim.device(), "-o", path("read.rk"), "--image", path("read.bin")});
     sim.stop();
-    QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(run.err));
+    QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(run.errText()));
     if (run.exitCode == 0) {
-        QVERIFY2(!mustFail, qPrintable(run.err));
+        QVERIFY2(!mustFail, qPrintable(run.errText()));
         // Success means the radio's exact bytes and the data file they decode to.
         QCOMPARE(readFile(path("read.bin")), memory);
         const CliRun decode = runCli({"decode", radio, "-o", path("expected.rk")});
         QCOMPARE(decode.exitCode, 0);
         QCOMPARE(readFile(path("read.rk")), readFile(path("expected.rk")));
     } else {
-        QVERIFY2(!run.err.contains(QStringLiteral("读取成功")), qPrintable(run.err));
+        QVERIFY2(!run.errText().contains(QStringLiteral("读取成功")), qPrintable(run.errText()));
         QVERIFY(!QFile::exists(path("read.rk")));
         QVERIFY(!QFile::exists(path("read.bin")));
     }
@@ -195,7 +123,7 @@ void TestCliFaults::writeToATokenDeviceFails()
     for (const QStringList &extra : {QStringList{"--base", path("base.bin")}, QStringList{}}) {
         const CliRun run = runCli(QStringList{"write", sim.device(), path("data.rk")} + extra);
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(!run.err.contains(QStringLiteral("写入成功")), qPrintable(run.err));
+        QVERIFY2(!run.errText().contains(QStringLiteral("写入成功")), qPrintable(run.errText()));
     }
     sim.stop();
     QCOMPARE(readFile(path("radio.bin")), memory);

@@ -6,6 +6,8 @@
 
 #include "testenv.h"
 
+#include "clirun.h"
+
 #include "imagedump.h"
 
 #include <QDirIterator>
@@ -27,43 +29,6 @@ using namespace korvel;
 
 namespace {
 
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const QStringList &arguments, const std::function<void()> &inChild = {})
-{
-    QProcess process;
-    if (inChild)
-        process.setChildProcessModifier(inChild);
-    process.start(QStringLiteral(KORVEL_CLI_PATH), arguments);
-    CliRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
-
 /** Every file under a folder with its contents, to see that nothing was added, removed or changed. */
 QMap<QString, QByteArray> snapshot(const QString &folder)
 {
@@ -75,40 +40,6 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     }
     return files;
 }
-
-/** The radio simulator on a pseudo-terminal, playing the radio of an image file. */
-class RadioSim
-{
-public:
-    ~RadioSim()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    bool start(const QString &imagePath, const QStringList &extra = {})
-    {
-        m_process.start(QStringLiteral(KORVEL_RADIOSIM_PATH),
-                        QStringList{"--image", imagePath, "--no-pace"} + extra);
-        if (!m_process.waitForStarted(10000))
-            return false;
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(10000))
-                return false;
-        m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-        return !m_device.isEmpty();
-    }
-    QString device() const { return m_device; }
-    /** Ends it; it saves its memory to the image file on the way out. */
-    void stop()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(10000);
-    }
-
-private:
-    QProcess m_process;
-    QString m_device;
-};
 
 const QByteArray OldContents = "the old file, which must survive\n";
 
@@ -278,27 +209,27 @@ void TestOutputFaults::failedOutputLeavesTheOldFile()
 
     CliRun run;
     if (kind == "data file") {
-        run = runCli({"decode", m_image, "-o", output, "--lang", "en"}, inChild);
+        run = runCli({"decode", m_image, "-o", output, "--lang", "en"}, {}, inChild);
     } else if (kind == "image") {
-        run = runCli({"encode", m_data, "-o", output}, inChild);
+        run = runCli({"encode", m_data, "-o", output}, {}, inChild);
     } else if (kind == "PDF") {
-        run = runCli({"print", m_data, "-o", output}, inChild);
+        run = runCli({"print", m_data, "-o", output}, {}, inChild);
     } else if (kind == "CSV") {
-        run = runCli({"export", m_data, "-o", output}, inChild);
+        run = runCli({"export", m_data, "-o", output}, {}, inChild);
     } else if (kind == "read image") {
         const QString radio = m_dir->filePath(QStringLiteral("radio-%1.bin").arg(m_case));
         QVERIFY(QFile::copy(m_image, radio));
         RadioSim sim;
         QVERIFY(sim.start(radio));
         const QString dataFile = m_dir->filePath(QStringLiteral("read-%1.rk").arg(m_case));
-        run = runCli({"read", sim.device(), "-o", dataFile, "--image", output, "--lang", "en"}, inChild);
+        run = runCli({"read", sim.device(), "-o", dataFile, "--image", output, "--lang", "en"}, {}, inChild);
         sim.stop();
     }
 
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains(QStringLiteral("Cannot save the file \"%1\"").arg(output)),
-             qPrintable(run.err));
-    QVERIFY2(run.err.contains(QRegularExpression(reason)), qPrintable(run.err));
+    QVERIFY2(run.errText().contains(QStringLiteral("Cannot save the file \"%1\"").arg(output)),
+             qPrintable(run.errText()));
+    QVERIFY2(run.errText().contains(QRegularExpression(reason)), qPrintable(run.errText()));
     QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
 
     // The target is what it was: the same kind of file, the same bytes, no temporary files beside it.
@@ -338,7 +269,7 @@ void TestOutputFaults::refusalSpeaksTheLanguage()
     }
     const CliRun run = runCli({"decode", m_image, "-o", output, "--lang", lang});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains(message.arg(output)), qPrintable(run.err));
+    QVERIFY2(run.errText().contains(message.arg(output)), qPrintable(run.errText()));
 }
 
 void TestOutputFaults::encodeKeepsTheBytesAWriteKeeps()
