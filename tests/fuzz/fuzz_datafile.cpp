@@ -21,8 +21,8 @@ std::optional<AppState> load(const QByteArray &bytes, Language language)
     QStringList lines;
     if (!parseDataFile(bytes, language, QStringLiteral("fuzz.rk"), &lines).ok())
         return std::nullopt;
-    applyDataFileLines(state, lines);
-    refreshAfterOpen(state);
+    applyDataFileLines(state.editors, state.language(), lines);
+    refreshAfterOpen(state.editors, state.language());
     return state;
 }
 
