@@ -637,10 +637,11 @@ void TestCli::sessionOutcomes()
         break;
     case RadioAfter::Written: {
         // What encode makes of the file over the radio's own image, model 3207 as the radio names itself.
+        QVERIFY(writeFile(path("before.bin"), before));
         QCOMPARE(
             runCli({"encode", rk, "-o", path("expected.bin"), "--base", path("before.bin"), "--model", "1"})
                 .exitCode,
-            writeFile(path("before.bin"), before) ? 0 : -1);
+            0);
         QCOMPARE(after, readFile(path("expected.bin")));
         for (int a = layout::CarriedFirst; a <= layout::CarriedLast; ++a)
             QCOMPARE(after.at(a), before.at(a));

@@ -13,6 +13,15 @@ namespace korvel::ui {
 
 SettingsDialog::SettingsDialog(QWidget *parent) : QWidget(parent) {}
 
+SettingsDialog::~SettingsDialog()
+{
+    // QWidget deletes the controls after this destructor has run; an edit box
+    // that loses the focus then must not call back into a dialog that is no
+    // longer one.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
+
 void SettingsDialog::finishWindow()
 {
     makeToolWindow(this);

@@ -13,6 +13,7 @@ class SettingsDialog : public QWidget
     Q_OBJECT
 public:
     explicit SettingsDialog(QWidget *parent = nullptr);
+    ~SettingsDialog() override;
 
     /** Shows the dialog centred over the main window; no effect when it is already shown. */
     void showDialog();
