@@ -236,16 +236,10 @@ ChannelCsvExport saveChannelsCsv(const ChannelTable &table, const QString &fileN
     ChannelCsvExport result = exportChannelsCsv(table, language);
     if (!result.ok)
         return result;
-    auto failed = [&](const QString &why) {
+    if (const OutputResult written = writeOutputFile(fileName, result.bytes, language); !written) {
         result.ok = false;
-        result.message =
-            tr2(language, "无法保存文件“%1”：%2\n原有文件未被改动。",
-                "Cannot save the file \"%1\": %2\nAn existing file of that name was left as it was.")
-                .arg(QDir::toNativeSeparators(fileName), why);
-        return result;
-    };
-    if (const OutputResult written = writeOutputFile(fileName, result.bytes, language); !written)
-        return failed(written.error);
+        result.message = outputFailureMessage(fileName, written.error, language);
+    }
     return result;
 }
 

@@ -7,25 +7,12 @@
 # Extra arguments go to ctest (e.g. -R tst_cli).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=install-missing.sh
+source scripts/install-missing.sh
 
 # clang and its sanitizer and libFuzzer runtimes.
 PACKAGES=(clang libclang-rt-dev)
-missing=()
-for pkg in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$pkg")
-  fi
-done
-if ((${#missing[@]})); then
-  echo "Installing missing packages: ${missing[*]}"
-  SUDO=()
-  if [[ $(id -u) -ne 0 ]]; then
-    SUDO=(sudo)
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${SUDO[@]}" apt-get update
-  "${SUDO[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+install_missing "${PACKAGES[@]}"
 
 if [[ ! -f build-asan/CMakeCache.txt ]]; then
   CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja \

@@ -5,28 +5,14 @@
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
+# shellcheck source=install-missing.sh
+source scripts/install-missing.sh
 
 PACKAGES=(qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libjpeg-dev cmake g++ make ninja-build
           xvfb xauth x11-utils xdotool fonts-wqy-microhei poppler-utils imagemagick
           desktop-file-utils appstream man-db qt6-translations-l10n)
 
-missing=()
-for pkg in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$pkg")
-  fi
-done
-
-if ((${#missing[@]})); then
-  echo "Installing missing packages: ${missing[*]}"
-  SUDO=()
-  if [[ $(id -u) -ne 0 ]]; then
-    SUDO=(sudo)
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${SUDO[@]}" apt-get update
-  "${SUDO[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+install_missing "${PACKAGES[@]}"
 
 if [[ ! -f build/CMakeCache.txt ]]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
