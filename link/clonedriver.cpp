@@ -12,7 +12,8 @@
 namespace korvel {
 
 CloneDriver::CloneDriver(CloneContext context, SerialPort &comm, QObject *parent)
-    : QObject(parent), m_context(std::move(context)), m_comm(comm), m_session(*this, m_readImage, m_writeImage)
+    : QObject(parent), m_context(std::move(context)), m_comm(comm),
+      m_session(*this, m_readImage, m_writeImage)
 {
     connect(&m_comm, &SerialPort::dataReceived, this,
             [this](const QByteArray &chunk) { m_session.receive(chunk); });
@@ -143,8 +144,10 @@ bool CloneDriver::holdWriteSuccess(const SessionMessage &message)
     m_verifying = true;
     QTimer::singleShot(0, this, [this]() {
         m_session.startRead();
-        if (m_session.phase() == CloneSession::Phase::Idle)
+        if (m_session.phase() == CloneSession::Phase::Idle) {
+            endFollowingSession();
             finishVerify(std::nullopt); // the port did not open again; the session has said why
+        }
     });
     return true;
 }
@@ -220,6 +223,7 @@ void CloneDriver::decode()
     if (m_readBeforeWrite) {
         m_readBeforeWrite = false;
         if (!backup.ok) {
+            endFollowingSession();
             OutcomeFacts facts;
             facts.reason = backup.message;
             informOutcome(SessionOutcome::BackupFailed, facts);
@@ -227,7 +231,11 @@ void CloneDriver::decode()
         }
         seedWriteImageFromRead();
         // The write starts once the read session has wound up completely.
-        QTimer::singleShot(0, this, [this]() { m_session.startWrite(); });
+        QTimer::singleShot(0, this, [this]() {
+            m_session.startWrite();
+            if (m_session.phase() == CloneSession::Phase::Idle)
+                endFollowingSession(); // the port did not open again; the session has said why
+        });
         return;
     }
     if (!backup.ok) {
@@ -242,6 +250,18 @@ void CloneDriver::decode()
     korvel::refreshFeatureStates(m_context.editors.features(language()), language());
     emit editorsChanged();
     emit readDecoded();
+}
+
+bool CloneDriver::nextSessionFollows(SessionKind kind) const
+{
+    return kind == SessionKind::Read ? m_readBeforeWrite : m_verifyAfterWrite;
+}
+
+void CloneDriver::endFollowingSession()
+{
+    // The session that ended kept the progress window up for the one that was to follow.
+    closeProgress();
+    setMainWindowEnabled(true);
 }
 
 void CloneDriver::informOutcome(SessionOutcome outcome, const OutcomeFacts &facts)

@@ -104,6 +104,7 @@ public:
     void encode(int modelCode) override;
     void refreshFeatureStates() override;
     void decode() override;
+    bool nextSessionFollows(SessionKind kind) const override;
 
     /**
      * Called by a host's inform: when the message is a write's success and
@@ -127,6 +128,10 @@ protected:
     void finishVerify(std::optional<QList<ImageDifference>> differences);
 
 private:
+    /** Closes the progress window and enables the main window when the session meant to follow did not start.
+     */
+    void endFollowingSession();
+
     CloneContext m_context;
     SerialPort &m_comm;
     QTimer m_timer;

@@ -142,9 +142,10 @@ void CloneSession::endAsCancelled()
     m_host.setMainWindowEnabled(true);
 }
 
-void CloneSession::endSession()
+void CloneSession::endSession(bool keepProgress)
 {
-    m_host.closeProgress();
+    if (!keepProgress)
+        m_host.closeProgress();
     m_host.closePort();
     if (m_session)
         m_host.setSessionButtonDown(*m_session, false);
@@ -349,11 +350,13 @@ void CloneSession::readSucceeded()
 {
     m_readStep = 5;
     stopResponseTimer();
-    m_host.setMainWindowEnabled(true);
+    const bool followed = m_host.nextSessionFollows(SessionKind::Read);
+    if (!followed)
+        m_host.setMainWindowEnabled(true);
     m_phase = Phase::Idle;
     m_host.inform(successMessage(SessionKind::Read, m_host.language()));
     m_host.refreshFeatureStates();
-    endSession();
+    endSession(followed);
     // The editors change only after the user has closed the message.
     m_host.decode();
 }
@@ -443,10 +446,12 @@ void CloneSession::nextBlock()
 void CloneSession::writeSucceeded()
 {
     stopResponseTimer();
-    m_host.setMainWindowEnabled(true);
+    const bool followed = m_host.nextSessionFollows(SessionKind::Write);
+    if (!followed)
+        m_host.setMainWindowEnabled(true);
     m_phase = Phase::Idle;
     m_host.inform(successMessage(SessionKind::Write, m_host.language()));
-    endSession();
+    endSession(followed);
 }
 
 // ---------------------------------------------------------------------------

@@ -83,6 +83,12 @@ public:
     virtual void refreshFeatureStates() = 0;
     /** Fills the editors from the read image. */
     virtual void decode() = 0;
+    /**
+     * True when another session follows a successful one of this kind at once
+     * (the read before a write, the read-back after it): the progress window
+     * stays up and the main window stays disabled in between.
+     */
+    virtual bool nextSessionFollows(SessionKind) const { return false; }
 };
 
 class CloneSession
@@ -139,7 +145,7 @@ private:
     void start(SessionKind kind);
     bool openForSession();
     void endAsCancelled();
-    void endSession();
+    void endSession(bool keepProgress = false);
 
     void handleReadChunk(const QByteArray &chunk);
     void handleWriteChunk(const QByteArray &chunk);

@@ -6,8 +6,8 @@
 #include "app/ui/filedialogs.h"
 #include "app/ui/languagedialog.h"
 #include "app/ui/mainwindow.h"
-#include "common/ui/messagebox.h"
 #include "app/ui/restoredialog.h"
+#include "common/ui/messagebox.h"
 #include "editors/optionalfeatures.h"
 #include "files/backupstore.h"
 #include "image/imagecheck.h"
@@ -59,6 +59,25 @@ QByteArray laidOver(const QByteArray &base, const WriteImage &writeImage)
             result[a] = char(writeImage.byteAt(a));
     return result;
 }
+
+/** Counts how often a window was enabled and hidden: a window that comes back between two phases shows here.
+ */
+class WindowWatch : public QObject
+{
+public:
+    int enabled = 0;
+    int hidden = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange && static_cast<QWidget *>(watched)->isEnabled())
+            ++enabled;
+        if (event->type() == QEvent::Hide)
+            ++hidden;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -223,10 +242,19 @@ void TestCloneLink::writeWithoutReadKeepsRadioBytes()
         blocker.close();
         qputenv("XDG_DATA_HOME", m_dir.filePath("blocked").toLocal8Bit());
     }
+    // The read, the write and the read-back share one progress window; the
+    // main window stays disabled until the last of them has ended.
+    WindowWatch mainWatch;
+    WindowWatch progressWatch;
+    m_form->installEventFilter(&mainWatch);
+    m_form->progressWindow()->installEventFilter(&progressWatch);
     m_form->startWrite();
     QTRY_VERIFY_WITH_TIMEOUT(!m_messages.isEmpty() && m_messages.last().text.contains(message), 20000);
     QTRY_VERIFY(m_form->isEnabled());
     QTest::qWait(200);
+    QCOMPARE(mainWatch.enabled, 1);
+    QCOMPARE(progressWatch.hidden, 1);
+    QVERIFY(!m_form->progressWindow()->isVisible());
     const QByteArray after = stopRadio();
     // The read changed nothing in the editors.
     QVERIFY(m_form->state().editors == editors);
