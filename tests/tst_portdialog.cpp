@@ -252,17 +252,22 @@ void TestPortDialog::closeButtons_data()
     QTest::addColumn<QStringList>("ports");
     QTest::addColumn<QString>("portName"); // before the dialog opens
     QTest::addColumn<QString>("typed");    // null: the preselection is left as it is
-    QTest::addColumn<bool>("ok");          // OK, or else Cancel
+    QTest::addColumn<QString>("close");    // "OK", "Cancel" (clicked) or a key: "Return", "Escape"
     QTest::addColumn<QString>("portNameAfter");
     QTest::addColumn<QStringList>("stored");
     // clang-format off
     QTest::newRow("OK stores the trimmed name")
-        << QStringList{"COM1", "COM3"} << "COM1" << " COM4 " << true  << "COM4" << QStringList{"COM4"};
+        << QStringList{"COM1", "COM3"} << "COM1" << " COM4 " << "OK"     << "COM4" << QStringList{"COM4"};
     // The first listed port, as the source gave it.
     QTest::newRow("OK stores the preselected port")
-        << QStringList{"COM3", "COM1"} << "COM9" << QString() << true << "COM3" << QStringList{"COM3"};
+        << QStringList{"COM3", "COM1"} << "COM9" << QString() << "OK"    << "COM3" << QStringList{"COM3"};
     QTest::newRow("Cancel changes nothing")
-        << QStringList{"COM1", "COM3"} << "COM3" << "COM1"   << false << "COM3" << QStringList();
+        << QStringList{"COM1", "COM3"} << "COM3" << "COM1"   << "Cancel" << "COM3" << QStringList();
+    // Enter after typing a name is OK, as in any dialog.
+    QTest::newRow("Return stores the typed name")
+        << QStringList{"COM1", "COM3"} << "COM1" << "/dev/pts/4" << "Return" << "/dev/pts/4" << QStringList{"/dev/pts/4"};
+    QTest::newRow("Escape changes nothing")
+        << QStringList{"COM1", "COM3"} << "COM3" << "COM1"   << "Escape" << "COM3" << QStringList();
     // clang-format on
 }
 
@@ -271,18 +276,27 @@ void TestPortDialog::closeButtons()
     QFETCH(QStringList, ports);
     QFETCH(QString, portName);
     QFETCH(QString, typed);
-    QFETCH(bool, ok);
+    QFETCH(QString, close);
     QFETCH(QString, portNameAfter);
     QFETCH(QStringList, stored);
     Dialog d(ports);
     d.state.PortName = portName;
     d.form.prepare(nullptr);
-    if (!typed.isNull())
+    d.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d.form));
+    if (!typed.isNull()) {
+        d.form.portList->setFocus();
         d.form.portList->setEditText(typed);
-    QTest::mouseClick(ok ? d.form.okButton : d.form.cancelButton, Qt::LeftButton);
+    }
+    if (close == QLatin1String("OK") || close == QLatin1String("Cancel"))
+        QTest::mouseClick(close == QLatin1String("OK") ? d.form.okButton : d.form.cancelButton, Qt::LeftButton);
+    else
+        QTest::keyClick(d.form.portList, close == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
     QCOMPARE(d.state.PortName, portNameAfter);
     QCOMPARE(d.stored, stored);
-    QCOMPARE(d.form.result(), int(ok ? QDialog::Accepted : QDialog::Rejected));
+    const bool accepted = close == QLatin1String("OK") || close == QLatin1String("Return");
+    QCOMPARE(d.form.result(), int(accepted ? QDialog::Accepted : QDialog::Rejected));
+    QVERIFY(!d.form.isVisible());
 }
 
 void TestPortDialog::captionsFollowLanguage_data()

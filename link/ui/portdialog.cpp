@@ -39,6 +39,8 @@ PortDialog::PortDialog(QString &portName, LanguageSource language, PortNameWrite
     cancelButton->setGeometry(126, 72, 75, 25);
     for (QPushButton *b : {okButton, cancelButton})
         b->setAutoDefault(false);
+    // Enter after typing or picking a port confirms it.
+    okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &PortDialog::storePort);
     connect(cancelButton, &QPushButton::clicked, this, &PortDialog::cancel);
     setCaptions();
