@@ -171,6 +171,7 @@ private slots:
     void verifyAfterWrite_data();
     void verifyAfterWrite();
     void restoreFromBackup();
+    void restoreThatStoppedLeavesNextWriteAlone();
 };
 
 void TestCloneLink::readFillsEditors()
@@ -584,6 +585,46 @@ void TestCloneLink::restoreFromBackup()
     QVERIFY(fresh.open(QIODevice::ReadOnly));
     QVERIFY(fresh.readAll() != original);
     QCOMPARE(stopRadio(), original);
+}
+
+void TestCloneLink::restoreThatStoppedLeavesNextWriteAlone()
+{
+    // A restore whose read never got an answer sent nothing; the next write
+    // must send the editors, not the backup the restore had in hand.
+    EditorState source;
+    fillEditors(source);
+    WriteImage image;
+    encodeImage(source, ReadImage::fromByteArray(patternImage()), 1, image, Language::Chinese);
+    const QByteArray original = laidOver(patternImage(), image);
+    // A read takes 36 answers: the restore's handshake is the 37th.
+    QVERIFY(startRadio(original, {"--no-pace", "--drop", "37"}));
+    m_form->startRead();
+    QVERIFY(waitForMessage(QStringLiteral("读取成功！")));
+    QTRY_VERIFY(m_form->isEnabled());
+    const QString backup = m_form->clone()->lastBackup();
+    setBackupChoiceHandler([&](const QList<BackupEntry> &) { return std::optional<QString>(backup); });
+    auto resetChoice = qScopeGuard([] { setBackupChoiceHandler({}); });
+    m_messages.clear();
+    m_form->restoreBackupAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(m_messages.size() >= 3 && m_form->isEnabled() &&
+                                 session().phase() == CloneSession::Phase::Idle,
+                             20000);
+    QVERIFY(m_messages.at(1).buttons.testFlag(QMessageBox::Retry)); // the restore's read timed out
+
+    m_form->state().editors.channels.setCell(1, 1, QStringLiteral("145.50000"));
+    m_form->state().editors.channels.setCell(2, 1, QStringLiteral("145.50000"));
+    const EditorState editors = m_form->state().editors;
+    m_messages.clear();
+    m_form->startWrite();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_messages.isEmpty() && m_form->isEnabled() && !m_form->clone()->verifying(),
+                             20000);
+    QCOMPARE(m_messages.last().text, QStringLiteral("写入成功！"));
+    WriteImage expected = WriteImage::sentFrom(ReadImage::fromByteArray(original));
+    encodeImage(editors, ReadImage::fromByteArray(original), 1, expected, Language::Chinese);
+    const QByteArray after = stopRadio();
+    QCOMPARE(after.mid(layout::channelAddress(1), 16),
+             laidOver(original, expected).mid(layout::channelAddress(1), 16));
+    QVERIFY(after != original);
 }
 
 KORVEL_TEST_MAIN(TestCloneLink)

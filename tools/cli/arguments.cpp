@@ -292,7 +292,7 @@ QString overviewHelp()
                            "  --version    show the version\n"
                            "\n"
                            "Exit status: 0 done, 1 the job failed, 2 the command line is wrong.\n"
-                           "Messages go to standard error; nothing asks questions.\n");
+                           "Messages go to standard error; only restore asks a question (--yes answers it).\n");
     return text;
 }
 
