@@ -58,6 +58,7 @@ private slots:
     void undoDialogFieldAndLanguage();
     void undoOpen();
     void undoRead();
+    void exportKeepsUnsavedChanges();
     void exitAsksOnlyWithUnsavedChanges_data();
     void exitAsksOnlyWithUnsavedChanges();
     void statusNoteBesidePanels();
@@ -195,6 +196,9 @@ void TestChannelEditing::undoRedoCommittedCell()
     QCOMPARE(rowOf(table(), 1), QStringList(9, QString())); // the whole row the check filled
     QVERIFY(!m_form->undoAction->isEnabled());
     QVERIFY(!m_form->hasUnsavedChanges());
+    // Back at the start the channel numbers stay: a Save now must write them.
+    for (int row = 1; row <= 16; ++row)
+        QCOMPARE(table().cell(T::ColChannel, row), QString::number(row));
 
     QTest::keyClick(grid(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(rowOf(table(), 1), filled);
@@ -381,6 +385,29 @@ void TestChannelEditing::undoRead()
     QVERIFY(m_form->state().editors == edited);
     sim.terminate();
     sim.waitForFinished(5000);
+}
+
+void TestChannelEditing::exportKeepsUnsavedChanges()
+{
+    // The CSV holds the channels only: a changed setting is still unsaved after
+    // an export, and Exit still asks.
+    m_form->dtmfAction->trigger();
+    DtmfDialog *dtmf = m_form->dtmfForm();
+    QVERIFY(QTest::qWaitForWindowActive(dtmf));
+    QCheckBox *sideTone = dtmf->checkBox(DtmfId::SideTone);
+    QTest::mouseClick(sideTone, Qt::LeftButton, {}, QPoint(4, sideTone->height() / 2));
+    dtmf->hide();
+    QApplication::setActiveWindow(m_form.get());
+    QVERIFY(m_form->hasUnsavedChanges());
+    const QString path = m_dir.filePath("channels.csv");
+    setFileDialogHandler([path](const FileDialogRequest &) { return std::optional<QString>(path); });
+    m_form->exportChannelsAction->trigger();
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(m_form->hasUnsavedChanges());
+    m_answer = QMessageBox::Cancel;
+    m_form->close();
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_form->isVisible());
 }
 
 void TestChannelEditing::exitAsksOnlyWithUnsavedChanges_data()

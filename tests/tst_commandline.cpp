@@ -163,6 +163,11 @@ void TestCommandLine::startOptions()
         QCOMPARE(m_messages.first().icon, QMessageBox::Critical);
         QVERIFY2(m_messages.first().text.contains(message), qPrintable(m_messages.first().text));
     }
+    // Nothing to save yet; the start-up language is no step to undo (opening the file is).
+    QVERIFY(!window.hasUnsavedChanges());
+    while (window.undoAction->isEnabled())
+        window.undoAction->trigger();
+    QCOMPARE(window.state().language() == Language::English, english);
 }
 
 void TestCommandLine::passwordComesFirst_data()

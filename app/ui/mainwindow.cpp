@@ -112,6 +112,10 @@ MainWindow::MainWindow(QWidget *parent, const QString &settingsLocation)
     qApp->installEventFilter(this);
 
     setUpWindow();
+    // The numbers are written again whenever the window is activated; writing
+    // them now makes them part of the state the undo history starts from, so
+    // undoing back to the start never takes them away.
+    writeChannelNumbers();
     createEditingActions();
 
     serialPort = new SerialPort(this);

@@ -6,8 +6,8 @@
 #include "app/appstate.h"
 #include "app/recentfiles.h"
 #include "app/settingsstore.h"
-#include "editors/languageswitch.h"
 #include "editors/editorhistory.h"
+#include "editors/languageswitch.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -205,8 +205,11 @@ public slots:
      * refresh for the start of the next second. */
     void refreshStatusBar();
 
-    /** Takes the editors as they stand as the state with nothing to save (after a save, open, read or New). */
+    /** Takes the editors as they stand as the state with nothing to save (after a save, open, read or New).
+     */
     void markEditorsSaved();
+    /** Starts the undo history afresh from the editors as they stand, with nothing to save. */
+    void startEditHistory();
     /** Undoes the last change of the editors. */
     void undoEdit();
     /** Redoes the change undone last. */

@@ -3,10 +3,10 @@
 // move), the question about unsaved changes, the modified mark of the window
 // title and the status bar note that says what the table check changed.
 
-#include "editors/languagetables.h"
 #include "app/ui/mainwindow.h"
 #include "common/ui/messagebox.h"
 #include "editors/channelclipboard.h"
+#include "editors/languagetables.h"
 #include "editors/ui/channelgrid.h"
 #include "editors/ui/settingsdialog.h"
 
@@ -146,6 +146,12 @@ void MainWindow::endEditAction()
     if (m_editActionDepth > 0)
         --m_editActionDepth;
     recordEdit();
+}
+
+void MainWindow::startEditHistory()
+{
+    m_history.reset(snapshot());
+    updateEditingState();
 }
 
 void MainWindow::markEditorsSaved()

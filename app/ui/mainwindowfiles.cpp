@@ -303,11 +303,10 @@ void MainWindow::exportChannels()
         return;
     m_channelsFileName = *chosen;
     rememberFolder(*chosen);
+    // The CSV holds the channels only: the editors are no more saved than before.
     const ChannelCsvExport result = saveChannelsCsv(m_state.editors.channels, *chosen, m_state.language());
     if (!result.ok)
         showFileError(result.message);
-    else
-        markEditorsSaved();
 }
 
 void MainWindow::importChannels()

@@ -42,8 +42,8 @@ void applyStartOptions(MainWindow &window, const StartOptions &options)
 {
     if (options.language != window.state().language()) {
         window.chooseLanguage(options.language);
-        // The start-up language is no edit of the user's: nothing to save yet.
-        window.markEditorsSaved();
+        // The start-up language is no edit of the user's: nothing to save or undo yet.
+        window.startEditHistory();
     }
     window.show();
     if (!options.fileName.isEmpty())
