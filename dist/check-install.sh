@@ -74,7 +74,7 @@ bad_modes=$(cd "$prefix" && find . \( -type d -o -perm /111 \) ! -perm 755 -o -t
 export QT_QPA_PLATFORM=offscreen
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-for program in korvel-cps korvel-cli; do
+for program in korvel-cps korvel-cli korvel-radiosim; do
   out=$(timeout 10 "$prefix/bin/$program" --version 2>&1)
   [[ $out == "$program $version" ]] || fail "$program --version printed '$out', not '$program $version'"
 done

@@ -59,6 +59,7 @@ private slots:
     void undoOpen();
     void undoRead();
     void exportKeepsUnsavedChanges();
+    void exportNeverOffersTheImportedFile();
     void exitAsksOnlyWithUnsavedChanges_data();
     void exitAsksOnlyWithUnsavedChanges();
     void statusNoteBesidePanels();
@@ -408,6 +409,29 @@ void TestChannelEditing::exportKeepsUnsavedChanges()
     m_form->close();
     QCOMPARE(m_messages.size(), 1);
     QVERIFY(m_form->isVisible());
+}
+
+void TestChannelEditing::exportNeverOffersTheImportedFile()
+{
+    // Another program's CSV, imported: Enter in the export dialog must not replace it.
+    const QString imported = m_dir.filePath("other-program.csv");
+    QFile csv(imported);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode,TStep,Skip,"
+              "Comment\r\n1,Home,145.500000,,0.600000,,88.5,88.5,023,NN,FM,5.00,,\r\n");
+    csv.close();
+    QList<FileDialogRequest> requests;
+    setFileDialogHandler([&](const FileDialogRequest &request) {
+        requests << request;
+        return request.kind == FileDialogRequest::Kind::ImportChannels ? std::optional<QString>(imported)
+                                                                       : std::nullopt;
+    });
+    m_answer = QMessageBox::Ok; // the note about the dropped name
+    m_form->importChannelsAction->trigger();
+    QCOMPARE(table().cell(T::ColRx, 1), QStringLiteral("145.50000"));
+    m_form->exportChannelsAction->trigger();
+    QCOMPARE(requests.size(), 2);
+    QVERIFY(requests.last().initialName != imported);
 }
 
 void TestChannelEditing::exitAsksOnlyWithUnsavedChanges_data()

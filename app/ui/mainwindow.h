@@ -254,6 +254,8 @@ private:
     void openRecentFile(const QString &fileName);
     void rebuildRecentFilesMenu();
     void rememberFolder(const QString &chosenFile);
+    /** The name the export dialog offers first. */
+    QString suggestedExportName() const;
     void reportPreferenceResult(const SettingsResult &result);
 
     // Undo history, unsaved changes and channel operations (mainwindowediting.cpp).
@@ -290,7 +292,9 @@ private:
     LanguageDialog *m_languageDialog = nullptr;
     QString m_openFileName;     // OpenDialog1's remembered name
     QString m_saveFileName;     // SaveDialog1's remembered name
-    QString m_channelsFileName; // the export and import dialogs' remembered name
+    // Remembered apart: an export offered under an imported file's name would
+    // replace another program's CSV with this program's layout.
+    QString m_importFileName, m_exportFileName;
     QString m_lastFolder;
     QString m_windowCaption;
     QString m_documentFileName;

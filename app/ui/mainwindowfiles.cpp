@@ -294,14 +294,23 @@ void MainWindow::saveFile()
     }
 }
 
+QString MainWindow::suggestedExportName() const
+{
+    // The last export, else the open data file's name with .csv.
+    if (!m_exportFileName.isEmpty() || m_documentFileName.isEmpty())
+        return m_exportFileName;
+    const QFileInfo document(m_documentFileName);
+    return document.dir().filePath(document.completeBaseName() + QStringLiteral(".csv"));
+}
+
 void MainWindow::exportChannels()
 {
     commitPendingEdits();
     const std::optional<QString> chosen =
-        runFileDialog(this, {FileDialogRequest::Kind::ExportChannels, m_channelsFileName, m_lastFolder});
+        runFileDialog(this, {FileDialogRequest::Kind::ExportChannels, suggestedExportName(), m_lastFolder});
     if (!chosen)
         return;
-    m_channelsFileName = *chosen;
+    m_exportFileName = *chosen;
     rememberFolder(*chosen);
     // The CSV holds the channels only: the editors are no more saved than before.
     const ChannelCsvExport result = saveChannelsCsv(m_state.editors.channels, *chosen, m_state.language());
@@ -313,10 +322,10 @@ void MainWindow::importChannels()
 {
     commitPendingEdits();
     const std::optional<QString> chosen =
-        runFileDialog(this, {FileDialogRequest::Kind::ImportChannels, m_channelsFileName, m_lastFolder});
+        runFileDialog(this, {FileDialogRequest::Kind::ImportChannels, m_importFileName, m_lastFolder});
     if (!chosen)
         return;
-    m_channelsFileName = *chosen;
+    m_importFileName = *chosen;
     rememberFolder(*chosen);
     const Language language = m_state.language();
     const ChannelCsvImport result = loadChannelsCsv(*chosen, m_state.editors.channels, language);

@@ -104,7 +104,8 @@ void usage(FILE *to)
                  "                      the rest\n"
                  "  --corrupt-store ADDR  store the byte a write sends to ADDR (such as 0x16A) inverted\n"
                  "  --verbose           log every message on stderr\n"
-                 "  --help              show this text\n");
+                 "  --help              show this text\n"
+                 "  --version           show the version\n");
 }
 
 bool parseInt(const char *text, int &out)
@@ -140,7 +141,8 @@ int parseOptions(int argc, char **argv, Options &o)
         SplitIdentity,
         Corrupt,
         Verbose,
-        Help
+        Help,
+        Version
     };
     static const option longOptions[] = {{"image", required_argument, nullptr, Image},
                                          {"model", required_argument, nullptr, Model},
@@ -163,6 +165,7 @@ int parseOptions(int argc, char **argv, Options &o)
                                          {"corrupt-store", required_argument, nullptr, Corrupt},
                                          {"verbose", no_argument, nullptr, Verbose},
                                          {"help", no_argument, nullptr, Help},
+                                         {"version", no_argument, nullptr, Version},
                                          {nullptr, 0, nullptr, 0}};
     int c;
     int number = 0;
@@ -249,6 +252,9 @@ int parseOptions(int argc, char **argv, Options &o)
             break;
         case Help:
             usage(stdout);
+            return 0;
+        case Version:
+            std::printf("korvel-radiosim %s\n", KORVEL_VERSION);
             return 0;
         default:
             ok = false;
