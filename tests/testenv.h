@@ -14,15 +14,36 @@
 
 #include <cstdlib>
 #include <sys/stat.h>
+#include <utility>
 
 namespace korvel::test {
 
-/** Points XDG_CONFIG_HOME / XDG_RUNTIME_DIR at empty private folders. */
-inline void isolateEnvironment()
+/** Removes the test process's private folders when it ends; a folder named by KORVEL_TEST_HOME stays for a
+ * look. */
+class PrivateFolders
+{
+public:
+    explicit PrivateFolders(QByteArray made) : m_made(std::move(made)) {}
+    ~PrivateFolders()
+    {
+        if (!m_made.isEmpty())
+            QDir(QString::fromLocal8Bit(m_made)).removeRecursively();
+    }
+    PrivateFolders(const PrivateFolders &) = delete;
+    PrivateFolders &operator=(const PrivateFolders &) = delete;
+
+private:
+    QByteArray m_made;
+};
+
+/** Points XDG_CONFIG_HOME / XDG_RUNTIME_DIR at empty private folders; returns the folder it made itself. */
+inline QByteArray isolateEnvironment()
 {
     QByteArray home = qgetenv("KORVEL_TEST_HOME");
+    QByteArray made;
     if (home.isEmpty())
-        home = QDir::tempPath().toLocal8Bit() + "/korvel-test-" + QByteArray::number(qint64(::getpid()));
+        made = home =
+            QDir::tempPath().toLocal8Bit() + "/korvel-test-" + QByteArray::number(qint64(::getpid()));
     QDir(QString::fromLocal8Bit(home)).removeRecursively();
     QDir().mkpath(QString::fromLocal8Bit(home + "/config"));
     QDir().mkpath(QString::fromLocal8Bit(home + "/runtime"));
@@ -33,6 +54,7 @@ inline void isolateEnvironment()
     qputenv("XDG_CACHE_HOME", home + "/cache");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    return made;
 }
 
 } // namespace korvel::test
@@ -50,7 +72,8 @@ inline void isolateEnvironment()
 #define KORVEL_TEST_MAIN(TestObject)                                                                         \
     int main(int argc, char *argv[])                                                                         \
     {                                                                                                        \
-        korvel::test::isolateEnvironment();                                                                  \
+        /* declared before the application, so the folders go after everything that uses them */             \
+        const korvel::test::PrivateFolders privateFolders(korvel::test::isolateEnvironment());               \
         KORVEL_TEST_APPLICATION(app)                                                                         \
         TestObject tc;                                                                                       \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
