@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -45,6 +46,25 @@ Usage processUsage()
                    double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     u.voluntarySwitches = usage.ru_nvcsw;
     return u;
+}
+
+// Voluntary context switches of each thread, by thread id, with the thread's name.
+QMap<QString, QPair<QString, long>> threadSwitches()
+{
+    QMap<QString, QPair<QString, long>> result;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &id : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(id + QStringLiteral("/comm")));
+        QFile status(tasks.filePath(id + QStringLiteral("/status")));
+        if (!comm.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
+            continue;
+        long switches = 0;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                switches = line.mid(24).trimmed().toLong();
+        result.insert(id, {QString::fromLocal8Bit(comm.readAll().trimmed()), switches});
+    }
+    return result;
 }
 
 double residentMiB()
@@ -117,6 +137,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    prepareWindowSystem(); // as the program does
     QApplication app(argc, argv);
     std::printf("platform: %s\n", qPrintable(QApplication::platformName()));
     applyQtTranslation(Language::Chinese);
@@ -140,6 +161,7 @@ int main(int argc, char *argv[])
 
     // Two seconds to settle (first paints, font loading), then the measured span.
     Usage before;
+    QMap<QString, QPair<QString, long>> threadsBefore;
     QTimer phase;
     phase.setSingleShot(true);
     phase.setTimerType(Qt::CoarseTimer);
@@ -149,6 +171,7 @@ int main(int argc, char *argv[])
             std::printf("timers registered when idle (besides the bench's own):\n");
             reportTimers(&phase);
             before = processUsage();
+            threadsBefore = threadSwitches();
             phase.start(seconds * 1000);
         } else {
             app.quit();
@@ -157,6 +180,7 @@ int main(int argc, char *argv[])
     phase.start(2000);
     app.exec();
     const Usage after = processUsage();
+    const QMap<QString, QPair<QString, long>> threadsAfter = threadSwitches();
 
     const double cpu = after.cpuSeconds - before.cpuSeconds;
     const long switches = after.voluntarySwitches - before.voluntarySwitches;
@@ -164,6 +188,9 @@ int main(int argc, char *argv[])
     std::printf("CPU: %.3f s, %.3f %% of a core (target < 0.1 %%)\n", cpu, 100.0 * cpu / seconds);
     std::printf("wake-ups (voluntary context switches): %ld, %.2f a second (target < 3)\n", switches,
                 double(switches) / seconds);
+    for (auto it = threadsAfter.cbegin(); it != threadsAfter.cend(); ++it)
+        std::printf("  thread %s (%s): %.2f a second\n", qPrintable(it.key()), qPrintable(it.value().first),
+                    double(it.value().second - threadsBefore.value(it.key()).second) / seconds);
     std::printf("RSS: %.1f MB\n", residentMiB());
     return 0;
 }

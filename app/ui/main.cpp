@@ -73,6 +73,7 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> exitCode = answerInfoOption(argc, argv))
         return *exitCode;
+    korvel::ui::prepareWindowSystem();
     QApplication app(argc, argv);
     const korvel::ui::CommandLine commandLine = korvel::ui::parseCommandLine(app.arguments());
     if (!commandLine.options) {

@@ -50,6 +50,16 @@ void applyStartOptions(MainWindow &window, const StartOptions &options)
         window.openNamedFile(options.fileName);
 }
 
+void prepareWindowSystem()
+{
+    // Idle, the window repaints only its clock, once a second. On X11 with
+    // shared-memory images every repaint also brings a completion event that
+    // wakes the program twice more; at this window's size plain image
+    // transfers cost nothing noticeable. Anyone who sets the variable decides.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 int runProgram(QApplication &app, const StartOptions &options)
 {
     // Every run starts in Chinese, Qt's own dialogs too.

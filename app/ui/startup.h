@@ -42,6 +42,9 @@ CommandLine parseCommandLine(const QStringList &arguments);
  */
 void applyStartOptions(MainWindow &window, const StartOptions &options);
 
+/** Window-system settings that must be made before the QApplication exists. */
+void prepareWindowSystem();
+
 /** Runs the program on `app` and returns its exit code; the main window appears only after the password. */
 int runProgram(QApplication &app, const StartOptions &options = {});
 
