@@ -40,6 +40,8 @@ public:
     static constexpr const char *RecentFilesValue = "RecentFiles";
     /** The folder the file dialogs last went to. */
     static constexpr const char *LastFolderValue = "LastFolder";
+    /** 0 when the user turned off the read-back after a write (Program menu); missing means on. */
+    static constexpr const char *VerifyAfterWriteValue = "VerifyAfterWrite";
     static constexpr const char *DefaultPort = "COM1";
     static constexpr const char *DefaultPassword = "481937";
 

@@ -3,6 +3,7 @@
 #include "app/ui/mainwindow.h"
 #include "common/ui/messagebox.h"
 #include "editors/ui/channelgrid.h"
+#include "link/ui/clonewindowhost.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -40,6 +41,7 @@ private slots:
     void keyboardFilter();
     void inputMethodTextIsFiltered();
     void cursorStaysOffFixedCells();
+    void verifyChoiceOutlivesTheRun();
 
 private:
     std::unique_ptr<MainWindow> m_form;
@@ -460,6 +462,24 @@ void TestMainWindow::cursorStaysOffFixedCells()
     QCOMPARE(grid->Row(), 1);
     QTest::keyClick(grid, Qt::Key_Down);
     QCOMPARE(grid->Row(), 2);
+}
+
+void TestMainWindow::verifyChoiceOutlivesTheRun()
+{
+    m_form->createDialogs();
+    QVERIFY(m_form->verifyWriteAction->isChecked()); // on in a new installation
+    QVERIFY(m_form->clone()->verifyAfterWrite());
+    m_form->verifyWriteAction->trigger();
+    QVERIFY(!m_form->clone()->verifyAfterWrite());
+
+    // The next run starts with the user's choice.
+    m_form = std::make_unique<MainWindow>();
+    m_form->createDialogs();
+    QVERIFY(!m_form->verifyWriteAction->isChecked());
+    QVERIFY(!m_form->clone()->verifyAfterWrite());
+    m_form->verifyWriteAction->trigger();
+    QVERIFY(m_form->clone()->verifyAfterWrite());
+    QVERIFY(m_messages.isEmpty());
 }
 
 KORVEL_TEST_MAIN(TestMainWindow)

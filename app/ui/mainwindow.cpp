@@ -344,6 +344,7 @@ void MainWindow::createDialogs()
                                 (kind == SessionKind::Write ? writeButton : readButton)->setChecked(down);
                             });
     m_clone->setCommitEdits([this] { commitPendingEdits(); });
+    m_clone->setVerifyAfterWrite(verifyWriteAction->isChecked());
     connect(m_clone, &CloneDriver::editorsChanged, this, &MainWindow::notifyEditorsChanged);
     connect(m_clone, &CloneDriver::readDecoded, &m_editingContext, [this] { markEditorsSaved(); });
 }

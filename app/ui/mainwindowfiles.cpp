@@ -87,12 +87,15 @@ void MainWindow::createFileCommands()
     verifyWriteAction = new QAction(fileCommandStartCaption("VerifyWrite"), programMenu);
     verifyWriteAction->setObjectName(QStringLiteral("VerifyWrite"));
     verifyWriteAction->setCheckable(true);
-    verifyWriteAction->setChecked(true);
+    // On unless the user turned it off in an earlier run.
+    const QVariant verify = m_settings.read(SettingsStore::VerifyAfterWriteValue);
+    verifyWriteAction->setChecked(!verify.isValid() || verify.toInt() != 0);
     programMenu->addSeparator();
     programMenu->addAction(verifyWriteAction);
     connect(verifyWriteAction, &QAction::toggled, this, [this](bool on) {
         if (m_clone != nullptr)
             m_clone->setVerifyAfterWrite(on);
+        reportPreferenceResult(m_settings.writeInteger(SettingsStore::VerifyAfterWriteValue, on ? 1 : 0));
     });
 }
 
