@@ -99,6 +99,7 @@ void CloneDriver::startWrite()
         return;
     // A restore that did not get through must not make this write send its backup instead of the editors.
     m_fixedWriteImage.reset();
+    m_restoringBackup.clear();
     if (m_radioRead && m_readPort == m_context.portName) {
         m_session.startWrite();
         return;
@@ -116,16 +117,18 @@ void CloneDriver::startWrite()
         m_readBeforeWrite = false; // the port did not open; the session has said so
 }
 
-void CloneDriver::startRestore(const ReadImage &backup)
+void CloneDriver::startRestore(const ReadImage &backup, const QString &backupPath)
 {
     if (m_session.phase() != CloneSession::Phase::Idle)
         return;
     m_fixedWriteImage = WriteImage::sentFrom(backup);
+    m_restoringBackup = backupPath;
     m_readBeforeWrite = true;
     m_session.startRead();
     if (m_session.phase() == CloneSession::Phase::Idle) {
         m_readBeforeWrite = false;
         m_fixedWriteImage.reset();
+        m_restoringBackup.clear();
     }
 }
 
@@ -138,8 +141,16 @@ bool CloneDriver::holdWriteSuccess(const SessionMessage &message)
     if (!writeSuccess)
         return false;
     m_fixedWriteImage.reset();
-    if (!m_verifyAfterWrite)
-        return false;
+    if (!m_verifyAfterWrite) {
+        // A restore says which backup the radio now holds, and that the editors did not change.
+        if (m_restoringBackup.isEmpty())
+            return false;
+        SessionMessage restored = message;
+        restored.informativeText = restoredText();
+        m_restoringBackup.clear();
+        inform(restored);
+        return true;
+    }
     m_writtenMessage = message;
     m_verifying = true;
     QTimer::singleShot(0, this, [this]() {
@@ -157,6 +168,8 @@ void CloneDriver::finishVerify(std::optional<QList<ImageDifference>> differences
     m_verifying = false;
     SessionMessage message = m_writtenMessage;
     const Language lang = language();
+    const QString restored = restoredText();
+    m_restoringBackup.clear();
     if (!differences) {
         message.informativeText = outcomeText(SessionOutcome::VerifyIncomplete, {}, lang);
     } else if (differences->isEmpty()) {
@@ -167,7 +180,18 @@ void CloneDriver::finishVerify(std::optional<QList<ImageDifference>> differences
         informOutcome(SessionOutcome::VerifyDiffers, facts);
         return;
     }
+    if (!restored.isEmpty())
+        message.informativeText = restored + QLatin1Char('\n') + message.informativeText;
     inform(message);
+}
+
+QString CloneDriver::restoredText() const
+{
+    if (m_restoringBackup.isEmpty())
+        return {};
+    OutcomeFacts facts;
+    facts.backup = m_restoringBackup;
+    return outcomeText(SessionOutcome::Restored, facts, language());
 }
 
 void CloneDriver::cancelByUser()
@@ -185,6 +209,7 @@ void CloneDriver::cancelByUser()
     m_readBeforeWrite = false;
     m_verifying = false;
     m_fixedWriteImage.reset();
+    m_restoringBackup.clear();
     m_session.cancel();
     // Told once the window that was closed has gone.
     QTimer::singleShot(0, this, [this, facts, readFirst, verify]() {

@@ -68,7 +68,7 @@ public:
      * after reading the radio once more so that its present state is kept as
      * a fresh backup first; the editors play no part.
      */
-    void startRestore(const ReadImage &backup);
+    void startRestore(const ReadImage &backup, const QString &backupPath = QString());
     /** True while the read before a write runs. */
     bool readingBeforeWrite() const { return m_readBeforeWrite; }
     /** Gives up a pending read-before-write (the user cancelled it). */
@@ -76,6 +76,7 @@ public:
     {
         m_readBeforeWrite = false;
         m_fixedWriteImage.reset();
+        m_restoringBackup.clear();
     }
     /** The backup taken by the last read, empty when there is none. */
     QString lastBackup() const { return m_lastBackup; }
@@ -131,6 +132,8 @@ private:
     /** Closes the progress window and enables the main window when the session meant to follow did not start.
      */
     void endFollowingSession();
+    /** The line naming the backup a restore wrote; empty when no restore is under way. */
+    QString restoredText() const;
 
     CloneContext m_context;
     SerialPort &m_comm;
@@ -138,7 +141,8 @@ private:
     ReadImage m_readImage;
     WriteImage m_writeImage;
     std::optional<WriteImage> m_fixedWriteImage;
-    bool m_radioRead = false; // a read succeeded in this run, on m_readPort
+    QString m_restoringBackup; // the backup a restore writes, named in its final message
+    bool m_radioRead = false;  // a read succeeded in this run, on m_readPort
     QString m_readPort;
     bool m_readBeforeWrite = false;
     bool m_keepBackups = true;

@@ -20,6 +20,7 @@ enum class Line {
     Verified,
     VerifyDiffers,
     VerifyIncomplete,
+    Restored,
 };
 
 struct Words
@@ -64,6 +65,9 @@ constexpr Words Table[] = {
     {Line::VerifyDiffers,
      "校验发现对讲机中的以下设置与写入的不一致：%3。请重新写频。",
      "The verify found these settings different in the radio from what was written: %3. Write again."},
+    {Line::Restored,
+     "对讲机已恢复为备份 %3 中的数据；编辑中的数据没有改变。",
+     "The radio now holds backup %3; the editors were not changed."},
     {Line::VerifyIncomplete,
      "校验（读回并比较）没有完成，无法确认对讲机中的数据。可以再读一次对讲机核对。",
      "The verify (read back and compare) did not finish, so what the radio holds is not confirmed. Read the radio again to check."},
@@ -120,6 +124,8 @@ QStringList outcomeLines(SessionOutcome outcome, const OutcomeFacts &facts, Lang
         return {words(Line::Verified, facts, language)};
     case SessionOutcome::VerifyIncomplete:
         return {words(Line::VerifyIncomplete, facts, language)};
+    case SessionOutcome::Restored:
+        return {words(Line::Restored, facts, language, QFileInfo(facts.backup).fileName())};
     case SessionOutcome::VerifyDiffers: {
         const QString separator = language == Language::English ? QStringLiteral(", ") : QStringLiteral("、");
         return {words(Line::VerifyDiffers, facts, language, facts.differences.join(separator))};

@@ -31,6 +31,8 @@ enum class SessionOutcome {
     VerifyDiffers,
     /** The write succeeded but its read-back did not finish. */
     VerifyIncomplete,
+    /** A restore wrote its backup (facts.backup); the editors were left as they were. */
+    Restored,
 };
 
 /** What is known about the session that ended. */
@@ -69,7 +71,8 @@ SessionOutcome unfinishedOutcome(bool write, int step);
 /** True when the outcome is a failure (every outcome but Verified and VerifyIncomplete). */
 inline bool isFailure(SessionOutcome outcome)
 {
-    return outcome != SessionOutcome::Verified && outcome != SessionOutcome::VerifyIncomplete;
+    return outcome != SessionOutcome::Verified && outcome != SessionOutcome::VerifyIncomplete &&
+           outcome != SessionOutcome::Restored;
 }
 
 } // namespace korvel

@@ -230,6 +230,9 @@ void TestBackups::outcomeWords_data()
         << QStringList{"您取消", "得到对讲机确认", "没有确认写频结束"};
     QTest::newRow("verify incomplete") << SessionOutcome::VerifyIncomplete << true << 49 << false << QString()
         << QStringList{"did not finish", "not confirmed"} << QStringList{"没有完成", "无法确认"};
+    QTest::newRow("restored")          << SessionOutcome::Restored << true << 49 << false << backup
+        << QStringList{"2026-12-12_18-40-05_3207.bin", "editors were not changed"}
+        << QStringList{"2026-12-12_18-40-05_3207.bin", "编辑中的数据没有改变"};
     // clang-format on
 }
 

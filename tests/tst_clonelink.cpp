@@ -576,7 +576,10 @@ void TestCloneLink::restoreFromBackup()
     QCOMPARE(offered.first().path, first);
     QVERIFY(m_messages.first().text.contains(QFileInfo(first).fileName())); // the confirmation
     QCOMPARE(m_messages.last().text, QStringLiteral("写入成功！"));
-    QCOMPARE(m_messages.last().informativeText, QStringLiteral("已校验：对讲机中的数据与写入的完全一致。"));
+    QCOMPARE(m_messages.last().informativeText,
+             QStringLiteral("对讲机已恢复为备份 %1 中的数据；编辑中的数据没有改变。\n"
+                            "已校验：对讲机中的数据与写入的完全一致。")
+                 .arg(QFileInfo(first).fileName()));
     QVERIFY(m_form->state().editors == editors);
     // A fresh backup of the radio as the write had left it came first.
     const QList<BackupEntry> now = BackupStore().list();

@@ -125,7 +125,7 @@ void MainWindow::restoreFromBackup()
     if (tell(captions::confirmRestoreMessage(language, QFileInfo(*chosen).fileName()), QMessageBox::Question,
              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    m_clone->startRestore(*backup.image);
+    m_clone->startRestore(*backup.image, *chosen);
 }
 
 LanguageDialog *MainWindow::languageDialog()
