@@ -53,7 +53,7 @@ LanguageChoice applyLanguageChoice(EditorState &editors, std::int32_t &englishMo
     choice.changed = true;
     englishMode = chosen == Language::English ? -1 : 0; // "all bits set" for English
     choice.helpWindowTitle = captions::helpWindowToClose(chosen);
-    choice.temp2 = chosen == Language::English ? 1 : 0;
+    choice.storedLanguageValue = chosen == Language::English ? 1 : 0;
     choice.conversion = convertEditors(editors, chosen, ConversionVariant::LanguageDialog);
     swapDtmfCaptions(editors.dtmf);
     refreshFeatureStates(editors.features(chosen), chosen);

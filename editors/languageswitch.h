@@ -33,7 +33,7 @@ struct LanguageChoice
     /** False when the chosen language was already in force: nothing changed, nothing to store. */
     bool changed = false;
     /** The value for the settings store's "temp2": 1 for English, 0 for Chinese. */
-    int temp2 = 0;
+    int storedLanguageValue = 0;
     /** Help viewer window title to close, if such a window exists. */
     QString helpWindowTitle;
     ConversionResult conversion;

@@ -60,6 +60,16 @@ QByteArray laidOver(const QByteArray &base, const WriteImage &writeImage)
     return result;
 }
 
+/** What a radio of model code `model` holds after a write of fillEditors' editors over the pattern. */
+QByteArray filledRadio(int model)
+{
+    EditorState source;
+    fillEditors(source);
+    WriteImage image;
+    encodeImage(source, ReadImage::fromByteArray(patternImage()), model, image, Language::Chinese);
+    return laidOver(patternImage(), image);
+}
+
 /** Counts how often a window was enabled and hidden: a window that comes back between two phases shows here.
  */
 class WindowWatch : public QObject
@@ -177,11 +187,7 @@ private slots:
 void TestCloneLink::readFillsEditors()
 {
     // A radio image that a write could have produced, over the pattern.
-    EditorState source;
-    fillEditors(source);
-    WriteImage written;
-    encodeImage(source, ReadImage::fromByteArray(patternImage()), 1, written, Language::Chinese);
-    const QByteArray radio = laidOver(patternImage(), written);
+    const QByteArray radio = filledRadio(1);
     QVERIFY(startRadio(radio)); // paced at the line's real speed
 
     EditorState expected = m_form->state().editors;
@@ -300,11 +306,7 @@ void TestCloneLink::writeSendsEncodedBytesOnly()
 
 void TestCloneLink::readThenWriteGivesBackRadioBytes()
 {
-    EditorState source;
-    fillEditors(source);
-    WriteImage image;
-    encodeImage(source, ReadImage::fromByteArray(patternImage()), 2, image, Language::Chinese);
-    const QByteArray radio = laidOver(patternImage(), image);
+    const QByteArray radio = filledRadio(2);
     QVERIFY(startRadio(radio, {"--no-pace", "--model", "2207"}));
 
     m_form->startRead();
@@ -330,11 +332,7 @@ void TestCloneLink::radioBytesSurviveLanguageAndFiles()
     // What a read put into the editors reaches the radio unchanged after the
     // language switch and the data file have carried it.
     QFETCH(QStringList, steps);
-    EditorState source;
-    fillEditors(source);
-    WriteImage image;
-    encodeImage(source, ReadImage::fromByteArray(patternImage()), 1, image, Language::Chinese);
-    const QByteArray radio = laidOver(patternImage(), image);
+    const QByteArray radio = filledRadio(1);
     QVERIFY(startRadio(radio, {"--no-pace"}));
     const QString file = m_dir.filePath("carried.rk");
     setFileDialogHandler([&](const FileDialogRequest &) { return std::optional<QString>(file); });
@@ -542,11 +540,7 @@ void TestCloneLink::restoreFromBackup()
 {
     // Read (a backup of the radio as it was), write other settings, restore the
     // backup from the File menu: the radio is back byte for byte, verified.
-    EditorState source;
-    fillEditors(source);
-    WriteImage image;
-    encodeImage(source, ReadImage::fromByteArray(patternImage()), 1, image, Language::Chinese);
-    const QByteArray original = laidOver(patternImage(), image);
+    const QByteArray original = filledRadio(1);
     QVERIFY(startRadio(original, {"--no-pace"}));
     m_form->startRead();
     QVERIFY(waitForMessage(QStringLiteral("读取成功！")));
@@ -594,11 +588,7 @@ void TestCloneLink::restoreThatStoppedLeavesNextWriteAlone()
 {
     // A restore whose read never got an answer sent nothing; the next write
     // must send the editors, not the backup the restore had in hand.
-    EditorState source;
-    fillEditors(source);
-    WriteImage image;
-    encodeImage(source, ReadImage::fromByteArray(patternImage()), 1, image, Language::Chinese);
-    const QByteArray original = laidOver(patternImage(), image);
+    const QByteArray original = filledRadio(1);
     // A read takes 36 answers: the restore's handshake is the 37th.
     QVERIFY(startRadio(original, {"--no-pace", "--drop", "37"}));
     m_form->startRead();

@@ -215,7 +215,7 @@ void TestLanguageSwitch::chooseEnglishThenChinese()
     const LanguageChoice english = applyLanguageChoice(state.editors, state.EnglishMode, Language::English);
     QVERIFY(english.changed);
     QVERIFY(state.EnglishMode != 0);
-    QCOMPARE(english.temp2, 1);
+    QCOMPARE(english.storedLanguageValue, 1);
     QCOMPARE(english.helpWindowTitle, QStringLiteral("TorvikZV帮助"));
     QCOMPARE(english.conversion.titles.windowCaption, QStringLiteral("Torvik Write Freq V1.2"));
     QVERIFY(state.editors.dtmf.captionsEnglish);
@@ -228,7 +228,7 @@ void TestLanguageSwitch::chooseEnglishThenChinese()
     const LanguageChoice chinese = applyLanguageChoice(state.editors, state.EnglishMode, Language::Chinese);
     QVERIFY(chinese.changed);
     QCOMPARE(state.EnglishMode, 0);
-    QCOMPARE(chinese.temp2, 0);
+    QCOMPARE(chinese.storedLanguageValue, 0);
     QCOMPARE(chinese.helpWindowTitle, QStringLiteral("Torvik ZV Help"));
     QVERIFY(!state.editors.dtmf.captionsEnglish);
     QCOMPARE(state.editors.chineseFeatures.pttIdTiming, QStringLiteral("发射结束"));

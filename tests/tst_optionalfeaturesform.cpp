@@ -84,7 +84,7 @@ void TestOptionalFeaturesForm::designState_data()
     QTest::addColumn<bool>("english");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("c9");
+    QTest::addColumn<QString>("pttIdTiming");
     QTest::addColumn<QString>("groupTitle");
     // clang-format off
     QTest::newRow("TForm5") << false << "TForm5" << "可选功能" << "发射开始" << "基本设置";
@@ -97,12 +97,12 @@ void TestOptionalFeaturesForm::designState()
     QFETCH(bool, english);
     QFETCH(QString, name);
     QFETCH(QString, title);
-    QFETCH(QString, c9);
+    QFETCH(QString, pttIdTiming);
     QFETCH(QString, groupTitle);
     open(english ? Language::English : Language::Chinese);
     QCOMPARE(m_form->objectName(), name);
     QCOMPARE(m_form->windowTitle(), title);
-    QCOMPARE(m_form->pickList(FeatureId::PttIdTiming)->shownText(), c9);
+    QCOMPARE(m_form->pickList(FeatureId::PttIdTiming)->shownText(), pttIdTiming);
     QCOMPARE(m_form->findChild<QGroupBox *>("GroupBox2")->title(), groupTitle);
     QCOMPARE(m_form->pickList(FeatureId::Pf1Key)->count(), 12);
     QCOMPARE(m_form->pickList(FeatureId::TimeOutTimer)->count(), 40);
@@ -221,7 +221,7 @@ void TestOptionalFeaturesForm::pttIdKeyFilter()
     QCOMPARE(m_state->editors.englishFeatures.pttIdBegin, QStringLiteral("A1B*#"));
     QTest::keyClick(m_form->lineEdit(FeatureId::PttIdBegin), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(),
-             m_form->pickList(FeatureId::Pf1Key)); // Edit2 is disabled while c9 is BOT
+             m_form->pickList(FeatureId::Pf1Key)); // the end string is disabled while the timing is BOT
     // The message lines take any character.
     focus(m_form->lineEdit(FeatureId::MessageLine1));
     typeIntoFocus("x y!");

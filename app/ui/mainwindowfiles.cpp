@@ -465,7 +465,7 @@ void MainWindow::languageChanged(const LanguageChoice &choice)
     for (QWidget *window : QApplication::topLevelWidgets())
         if (window->isVisible() && window->windowTitle() == choice.helpWindowTitle)
             window->close();
-    reportSettingsResult(m_settings.writeInteger(SettingsStore::LanguageValue, choice.temp2));
+    reportSettingsResult(m_settings.writeInteger(SettingsStore::LanguageValue, choice.storedLanguageValue));
     applyConversion(choice.conversion);
     // Qt's own dialogs and buttons follow the interface language.
     applyQtTranslation(choice.conversion.language);
