@@ -34,6 +34,7 @@ namespace {
 struct Usage
 {
     double cpuSeconds = 0;
+    double systemSeconds = 0; // the part of cpuSeconds spent in the kernel
     long voluntarySwitches = 0;
 };
 
@@ -44,6 +45,7 @@ Usage processUsage()
     Usage u;
     u.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                    double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    u.systemSeconds = double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
     u.voluntarySwitches = usage.ru_nvcsw;
     return u;
 }
@@ -185,7 +187,8 @@ int main(int argc, char *argv[])
     const double cpu = after.cpuSeconds - before.cpuSeconds;
     const long switches = after.voluntarySwitches - before.voluntarySwitches;
     std::printf("idle for %d s\n", seconds);
-    std::printf("CPU: %.3f s, %.3f %% of a core (target < 0.1 %%)\n", cpu, 100.0 * cpu / seconds);
+    std::printf("CPU: %.3f s, %.3f %% of a core (target < 0.1 %%), of which %.3f s in the kernel\n", cpu,
+                100.0 * cpu / seconds, after.systemSeconds - before.systemSeconds);
     std::printf("wake-ups (voluntary context switches): %ld, %.2f a second (target < 3)\n", switches,
                 double(switches) / seconds);
     for (auto it = threadsAfter.cbegin(); it != threadsAfter.cend(); ++it)

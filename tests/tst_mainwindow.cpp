@@ -302,8 +302,8 @@ void TestMainWindow::statusClockFollowsTheSecond()
 void TestMainWindow::statusBarRepaintsOnlyChangedPanels()
 {
     // A fixed clock: nothing the status bar shows changes between refreshes.
-    const QDateTime fixed(QDate(2024, 5, 6), QTime(10, 20, 30, 500));
-    m_form->setStatusClock([&] { return fixed; });
+    QDateTime now(QDate(2024, 5, 6), QTime(10, 20, 30, 500));
+    m_form->setStatusClock([&] { return now; });
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QTest::qWait(20);
@@ -332,6 +332,16 @@ void TestMainWindow::statusBarRepaintsOnlyChangedPanels()
     m_form->refreshStatusBar();
     QTRY_VERIFY(counter.paints[0] > 0);
     QCOMPARE(m_form->statusPanel(0)->text(), QStringLiteral(" COM2"));
+    // The clock's tick repaints the clock panel and leaves the other two alone.
+    QTest::qWait(20);
+    counter.paints[0] = counter.paints[1] = counter.paints[2] = 0;
+    now = now.addSecs(1);
+    m_form->refreshStatusBar();
+    QTRY_VERIFY(counter.paints[2] > 0);
+    QTest::qWait(20);
+    QCOMPARE(counter.paints[0], 0);
+    QCOMPARE(counter.paints[1], 0);
+    QVERIFY(m_form->statusPanel(2)->text().contains(QStringLiteral("10:20:31")));
 }
 
 void TestMainWindow::idleWindowHasNoPeriodicTimers()
