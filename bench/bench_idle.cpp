@@ -33,9 +33,10 @@ namespace {
 
 struct Usage
 {
-    double cpuSeconds = 0;
-    double systemSeconds = 0; // the part of cpuSeconds spent in the kernel
+    double userSeconds = 0;
+    double systemSeconds = 0; // time spent in the kernel
     long voluntarySwitches = 0;
+    double cpuSeconds() const { return userSeconds + systemSeconds; }
 };
 
 Usage processUsage()
@@ -43,8 +44,7 @@ Usage processUsage()
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage); // all threads of the process
     Usage u;
-    u.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    u.userSeconds = double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6;
     u.systemSeconds = double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
     u.voluntarySwitches = usage.ru_nvcsw;
     return u;
@@ -184,7 +184,7 @@ int main(int argc, char *argv[])
     const Usage after = processUsage();
     const QMap<QString, QPair<QString, long>> threadsAfter = threadSwitches();
 
-    const double cpu = after.cpuSeconds - before.cpuSeconds;
+    const double cpu = after.cpuSeconds() - before.cpuSeconds();
     const long switches = after.voluntarySwitches - before.voluntarySwitches;
     std::printf("idle for %d s\n", seconds);
     std::printf("CPU: %.3f s, %.3f %% of a core (target < 0.1 %%), of which %.3f s in the kernel\n", cpu,

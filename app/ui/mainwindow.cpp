@@ -378,26 +378,15 @@ void MainWindow::refreshStatusBar()
 {
     const QLocale locale = QLocale::system();
     const QDateTime now = m_statusClock();
-    const QString texts[3] = {
-        QLatin1Char(' ') + m_state.PortName.trimmed(),
-        m_state.EnglishMode != 0 ? QStringLiteral("  Frequency [100-600MHz]")
-                                 : QStringLiteral("  频率范围 [100-600MHz] "),
-        QLatin1Char(' ') + locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-            locale.toString(now.time(), longTimeFormat(locale)),
-    };
-    for (int i = 0; i < 3; ++i) {
-        QLabel *panel = m_panels[i];
-        if (panel->text() == texts[i])
-            continue;
-        // The clock's digits change every second but not its length; measuring
-        // its text again (a full text layout) is needed only when that does.
-        const bool sameWidth = i == 2 && panel->text().size() == texts[i].size();
-        panel->setText(texts[i]);
-        // A panel keeps its width unless its text needs more: device paths such
-        // as /dev/ttyUSB0 and the English range do not fit the narrow panels.
-        if (!sameWidth)
-            panel->setFixedWidth(std::max(StatusPanelWidths[i], panel->sizeHint().width()));
-    }
+    m_panels[0]->setText(QLatin1Char(' ') + m_state.PortName.trimmed());
+    m_panels[2]->setText(QLatin1Char(' ') + locale.toString(now.date(), QLocale::ShortFormat) +
+                         QLatin1Char(' ') + locale.toString(now.time(), longTimeFormat(locale)));
+    m_panels[1]->setText(m_state.EnglishMode != 0 ? QStringLiteral("  Frequency [100-600MHz]")
+                                                  : QStringLiteral("  频率范围 [100-600MHz] "));
+    // A panel keeps its width unless its text needs more: device paths such
+    // as /dev/ttyUSB0 and the English range do not fit the narrow panels.
+    for (int i = 0; i < 3; ++i)
+        m_panels[i]->setFixedWidth(std::max(StatusPanelWidths[i], m_panels[i]->sizeHint().width()));
     // Next: just after the coming second begins. A timer that fires a little
     // early finds the old second and comes back for the rest.
     m_statusTimer->start(1000 - now.time().msec());
